@@ -1,0 +1,66 @@
+// Reading and writing boards in their short text form.
+#include "BoardText.h"
+
+#include <stdexcept>
+#include <vector>
+
+namespace zaf {
+
+void LoadBoard(Game& game, std::string_view text) {
+  std::vector<std::string_view> rows;
+  while (!text.empty()) {
+    const auto end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+    while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
+    while (!line.empty() && (line.back() == ' ' || line.back() == '\r')) line.remove_suffix(1);
+    if (!line.empty()) rows.push_back(line);
+  }
+  if (rows.size() != kRows) throw std::invalid_argument("a board has 23 rows");
+
+  game.FreeCount = 0;
+  for (int y = 1; y <= kRows; ++y) {
+    const std::string_view row = rows[static_cast<std::size_t>(y - 1)];
+    if (row.size() != kColumns) throw std::invalid_argument("row " + std::to_string(y) + " is not 22 fields");
+    for (int x = 1; x <= kColumns; ++x) {
+      std::uint8_t code;
+      bool covered = true;
+      switch (row[static_cast<std::size_t>(x - 1)]) {
+        case '.': code = Tile::Empty; break;
+        case '*': code = Tile::Treasure; game.TreasureX = static_cast<std::uint8_t>(x); game.TreasureY = static_cast<std::uint8_t>(y); break;
+        case '$': code = Tile::Money; break;
+        case 'B': code = Tile::Bone; break;
+        case 'P': code = Tile::Palm; covered = false; break;
+        case 'R': code = Tile::Rock; covered = false; break;
+        case 'o': code = Tile::Treasure; covered = false; break;
+        case 'm': code = Tile::Money; covered = false; break;
+        case 'b': code = Tile::Bone; covered = false; break;
+        default: throw std::invalid_argument(std::string("unknown field '") + row[static_cast<std::size_t>(x - 1)] + "'");
+      }
+      game.code(x, y) = code;
+      game.open(x, y) = covered ? 0 : 1;
+      if (covered) ++game.FreeCount;
+    }
+  }
+}
+
+std::string BoardText(const Game& game) {
+  std::string out;
+  for (int y = 1; y <= kRows; ++y) {
+    for (int x = 1; x <= kColumns; ++x) {
+      const std::uint8_t c = game.code(x, y);
+      char ch;
+      if (game.open(x, y) == 0) {
+        ch = c == Tile::Treasure ? '*' : c == Tile::Money ? '$' : c == Tile::Bone ? 'B' : '.';
+      } else {
+        ch = c == Tile::Palm ? 'P' : c == Tile::Rock ? 'R' : c == Tile::Treasure ? 'o'
+           : c == Tile::Money ? 'm' : c == Tile::Bone ? 'b' : 'h';
+      }
+      out += ch;
+    }
+    out += '\n';
+  }
+  return out;
+}
+
+}  // namespace zaf

@@ -1,0 +1,28 @@
+// Boards as short text, a row a line, so that a test shows its fixture at a glance.
+//
+//   .  covered plain field (its hint is laid when a treasure is hidden)
+//   *  covered current treasure (sets TreasureX, TreasureY)
+//   $  covered money          B  covered bone
+//   P  palm tree (revealed)   R  rock (revealed)
+//   o  revealed treasure found earlier
+//   m  revealed money         b  revealed bone
+//
+// 23 lines of 22 characters; blank lines and leading spaces are ignored.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "Game.h"
+
+namespace zaf {
+
+// Sets FieldCode, FieldOpen, FreeCount (and the treasure's place when the text has one).
+// Throws std::invalid_argument on a malformed board.
+void LoadBoard(Game& game, std::string_view text);
+
+// The board in the same notation; revealed hints and old hints are written 'h' and
+// covered hints '.'.
+std::string BoardText(const Game& game);
+
+}  // namespace zaf

@@ -1,0 +1,24 @@
+// The rules' invariants, checked from outside by the headless player and the soak tests.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "Game.h"
+
+namespace zaf {
+
+enum class Phase {
+  Running,     // between two events of a running game
+  JustHidden,  // right after a treasure was hidden: the hint map must be complete
+  Ended,       // after the end of a game
+};
+
+// Returns a line for every invariant that does not hold; empty when all hold.
+std::vector<std::string> CheckInvariants(const Game& game, Phase phase);
+
+// Whether a covered field could still take a treasure (a covered field that is neither
+// money nor a bone). Without one, a find hides no further treasure.
+bool HasCoveredPlainField(const Game& game);
+
+}  // namespace zaf
