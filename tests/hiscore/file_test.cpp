@@ -1,0 +1,269 @@
+// HISCORE.DAT: first run, the read path with its short files, saving, and the errors.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <vector>
+
+#include "Hiscore.h"
+
+namespace zaf {
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<unsigned char>;
+
+constexpr double kNow = 46372.5;
+
+struct View : HiscoreView {
+  std::vector<std::string> log;
+  void firstRun() override { log.push_back("firstRun"); }
+  void showTable(const THiscoreTable& t) override {
+    std::string line = "table";
+    for (const auto& rec : t) line += " " + DisplayName(rec) + "/" + std::to_string(rec.Points);
+    log.push_back(line);
+  }
+};
+
+struct HiscoreFile : ::testing::Test {
+  fs::path dir;
+  std::string path;
+  View view;
+  THiscoreTable table{};
+
+  void SetUp() override {
+    std::random_device rd;
+    dir = fs::temp_directory_path() / ("zaf-hiscore-" + std::to_string(rd()));
+    fs::create_directories(dir);
+    path = (dir / "HISCORE.DAT").string();
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  HiscoreStore store(FileSystem& files = SystemFileSystem()) { return HiscoreStore(path, files, [] { return kNow; }); }
+
+  void write(const Bytes& bytes) {
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  }
+  Bytes read() const {
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), {});
+  }
+  // Entry i (0-based) of a file of n bytes: every byte distinct, Points = 100 * (i + 1).
+  static Bytes pattern(std::size_t n) {
+    Bytes b(n);
+    for (std::size_t i = 0; i < n; ++i) b[i] = static_cast<unsigned char>(i * 7 + 3);
+    for (std::size_t e = 0; e * 32 + 24 <= n; ++e) {
+      b[e * 32] = 5;
+      b[e * 32 + 22] = static_cast<unsigned char>((100 * (e + 1)) & 0xFF);
+      b[e * 32 + 23] = static_cast<unsigned char>((100 * (e + 1)) >> 8);
+    }
+    return b;
+  }
+  Bytes tableBytes() const {
+    Bytes b(sizeof table);
+    std::memcpy(b.data(), &table, sizeof table);
+    return b;
+  }
+  std::size_t filesInDir() const {
+    return static_cast<std::size_t>(std::distance(fs::directory_iterator(dir), fs::directory_iterator()));
+  }
+};
+
+TEST_F(HiscoreFile, FirstRunCreatesTheDefaultTable) {
+  auto s = store();
+  s.Hiscore(table, false, view);
+  EXPECT_EQ(view.log, (std::vector<std::string>{
+                          "firstRun", "table Kalandor/5000 Kalandor/4000 Kalandor/3000 Kalandor/2000 Kalandor/1000"}));
+  const Bytes file = read();
+  ASSERT_EQ(file.size(), 160u);
+  EXPECT_EQ(file, tableBytes());
+  for (const auto& rec : table) EXPECT_EQ(rec.Stamp, kNow);
+  EXPECT_EQ(file[22], 0x88);
+  EXPECT_EQ(file[23], 0x13);
+  EXPECT_EQ(filesInDir(), 1u);
+
+  // The second start reads it back and does not open the rules again.
+  view.log.clear();
+  s.Hiscore(table, false, view);
+  EXPECT_EQ(view.log.size(), 1u);
+}
+
+TEST_F(HiscoreFile, LoadAndSaveKeepEveryByte) {
+  for (std::size_t size : {160u, 200u}) {
+    SCOPED_TRACE(size);
+    const Bytes original = pattern(size);
+    write(original);
+    auto s = store();
+    s.Hiscore(table, false, view);
+    EXPECT_EQ(tableBytes(), Bytes(original.begin(), original.begin() + 160));
+    s.Hiscore(table, true, view);
+    EXPECT_EQ(read(), Bytes(original.begin(), original.begin() + 160));  // a longer file ends at 160
+    EXPECT_EQ(filesInDir(), 1u);
+  }
+}
+
+TEST_F(HiscoreFile, ShortFilesFailWithReadBeyondEnd) {
+  for (std::size_t size : {100u, 0u, 159u}) {
+    const struct { std::size_t size; } c{size};
+    SCOPED_TRACE(c.size);
+    const Bytes original = pattern(c.size);
+    write(original);
+    std::memset(&table, 0xEE, sizeof table);
+    view.log.clear();
+    try {
+      store().Hiscore(table, false, view);
+      ADD_FAILURE() << "no error";
+    } catch (const HiscoreError& e) {
+      EXPECT_EQ(e.code(), 100);
+      EXPECT_STREQ(e.what(), "Read beyond end of file");
+    }
+    EXPECT_TRUE(view.log.empty());  // the labels keep what they showed
+    const Bytes got = tableBytes();
+    // Whole entries before the short one, its bytes at its start, old bytes after them.
+    for (std::size_t i = 0; i < 160; ++i)
+      ASSERT_EQ(got[i], i < c.size ? original[i] : 0xEE) << "byte " << i;
+    EXPECT_EQ(read(), original);
+  }
+}
+
+TEST_F(HiscoreFile, HighestPointsReadUnsigned) {
+  Bytes b = pattern(160);
+  b[22] = 0xFF;
+  b[23] = 0xFF;
+  write(b);
+  store().Hiscore(table, false, view);
+  EXPECT_EQ(table[0].Points, 65535);
+}
+
+TEST_F(HiscoreFile, DirectoryInTheWayIsAccessDenied) {
+  fs::create_directory(path);
+  for (bool save : {false, true}) {
+    view.log.clear();
+    try {
+      store().Hiscore(table, save, view);
+      ADD_FAILURE() << "no error";
+    } catch (const HiscoreError& e) {
+      EXPECT_EQ(e.code(), 5);
+      EXPECT_STREQ(e.what(), "File access denied");
+    }
+    EXPECT_TRUE(view.log.empty());  // no rules picture, no labels
+    EXPECT_TRUE(fs::is_directory(path));
+    EXPECT_EQ(filesInDir(), 1u);
+  }
+}
+
+TEST_F(HiscoreFile, UnusablePathsMapToTheirCodes) {
+  std::ofstream(dir / "plain");
+  struct Case { fs::path where; int code; const char* message; };
+  const Case cases[] = {
+      {dir / "missing" / "HISCORE.DAT", 2, "File not found"},
+      {dir / "plain" / "HISCORE.DAT", 3, "Invalid filename"},
+  };
+  for (const auto& c : cases) {
+    HiscoreStore s(c.where.string(), SystemFileSystem(), [] { return kNow; });
+    try {
+      s.Hiscore(table, false, view);
+      ADD_FAILURE() << c.where;
+    } catch (const HiscoreError& e) {
+      EXPECT_EQ(e.code(), c.code) << c.where;
+      EXPECT_STREQ(e.what(), c.message);
+    }
+  }
+}
+
+// The real files, with one step made to fail.
+enum class Fault { ShortWrite, NoSpace, Sync, Close, Replace };
+
+class FaultyFiles : public FileSystem {
+ public:
+  explicit FaultyFiles(Fault fault) : fault_(fault) {}
+
+  std::unique_ptr<File> openExisting(const std::string& p) override { return real_.openExisting(p); }
+  void checkReplaceable(const std::string& p) override { real_.checkReplaceable(p); }
+  std::unique_ptr<File> createTemp(const std::string& p, std::string& name) override {
+    return std::make_unique<Faulty>(real_.createTemp(p, name), fault_);
+  }
+  void replace(const std::string& from, const std::string& to) override {
+    if (fault_ == Fault::Replace) throw HiscoreError(18, "I/O error 18");
+    real_.replace(from, to);
+  }
+  void remove(const std::string& p) noexcept override { real_.remove(p); }
+
+ private:
+  struct Faulty : File {
+    Faulty(std::unique_ptr<File> f, Fault fault) : file(std::move(f)), fault_(fault) {}
+    std::size_t read(void* d, std::size_t n) override { return file->read(d, n); }
+    std::size_t write(const void* d, std::size_t n) override {
+      if (++writes < 3) return file->write(d, n);
+      if (fault_ == Fault::ShortWrite) return file->write(d, n / 2);
+      if (fault_ == Fault::NoSpace) throw HiscoreError(HiscoreError::kDiskFull);
+      return file->write(d, n);
+    }
+    void sync() override {
+      if (fault_ == Fault::Sync) throw HiscoreError(5, "I/O error 5");
+      file->sync();
+    }
+    void close() override {
+      file->close();
+      if (fault_ == Fault::Close) throw HiscoreError(5, "I/O error 5");
+    }
+    std::unique_ptr<File> file;
+    Fault fault_;
+    int writes = 0;
+  };
+  FileSystem& real_ = SystemFileSystem();
+  Fault fault_;
+};
+
+TEST_F(HiscoreFile, FailedSaveLeavesThePreviousFileWhole) {
+  struct Case { Fault fault; const char* message; };
+  const Case cases[] = {
+      {Fault::ShortWrite, "Disk full"},
+      {Fault::NoSpace, "Disk full"},
+      {Fault::Sync, "I/O error 5"},
+      {Fault::Close, "I/O error 5"},
+      {Fault::Replace, "I/O error 18"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    const Bytes original = pattern(160);
+    write(original);
+    store().Hiscore(table, false, view);
+    InsertRecord(table, 1, "Uj", 9000);
+    const THiscoreTable inMemory = table;
+    view.log.clear();
+
+    FaultyFiles faulty(c.fault);
+    try {
+      store(faulty).Hiscore(table, true, view);
+      ADD_FAILURE() << "no error";
+    } catch (const HiscoreError& e) {
+      EXPECT_STREQ(e.what(), c.message);
+    }
+    EXPECT_EQ(read(), original);
+    EXPECT_EQ(filesInDir(), 1u);  // no temporary file left behind
+    EXPECT_TRUE(view.log.empty());
+    EXPECT_EQ(std::memcmp(&table, &inMemory, sizeof table), 0);  // the record waits in memory
+
+    // The next save that works writes the new table.
+    store().Hiscore(table, true, view);
+    EXPECT_EQ(read(), tableBytes());
+    EXPECT_EQ(table[0].Points, 9000);
+  }
+}
+
+TEST_F(HiscoreFile, FailedCreationLeavesNoFile) {
+  FaultyFiles faulty(Fault::NoSpace);
+  EXPECT_THROW(store(faulty).Hiscore(table, false, view), HiscoreError);
+  EXPECT_EQ(filesInDir(), 0u);
+  // Entries written before the failure are in the table; the rest are as they were.
+  EXPECT_EQ(table[0].Points, 5000);
+  EXPECT_EQ(table[1].Points, 4000);
+  EXPECT_EQ(table[2].Points, 0);
+  EXPECT_TRUE(view.log.empty());
+}
+
+}  // namespace
+}  // namespace zaf
