@@ -1,4 +1,4 @@
-// Placeholder binding until the platform ones land: the system display refuses everything.
+// The system display where the platform offers no display mode to switch: it refuses everything.
 #include "Desktop.h"
 
 namespace zaf::desktop {

@@ -1,0 +1,89 @@
+// The watchdog child: forked before the switch, it waits for the game's socket to close.
+#include "Watchdog.h"
+
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace zaf::desktop {
+namespace {
+
+constexpr char kDone[] = "done";
+constexpr std::size_t kDoneSize = sizeof kDone - 1;
+
+// Runs in the child. Until the socket closes it makes only calls that are safe in a child
+// of a threaded process; the X connection is its own, opened only when needed.
+[[noreturn]] void watch(int socket, const std::string& displayName, const CrtcConfig& held) {
+  // Its own session, so that a terminal's interrupt aimed at the game does not end it too.
+  ::setsid();
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  ::sigaction(SIGINT, &ignore, nullptr);
+  ::sigaction(SIGHUP, &ignore, nullptr);
+  ::sigaction(SIGPIPE, &ignore, nullptr);
+  // Nothing of the game's stays open here but the socket and the standard streams.
+  if (socket > 3) ::close_range(3, static_cast<unsigned>(socket) - 1, 0);
+  ::close_range(static_cast<unsigned>(socket) + 1, ~0u, 0);
+
+  char word[kDoneSize] = {};
+  std::size_t got = 0;
+  bool extra = false;
+  for (;;) {
+    char chunk[16];
+    const ssize_t n = ::read(socket, chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    for (ssize_t i = 0; i < n; ++i) {
+      if (got < kDoneSize) word[got++] = chunk[i];
+      else extra = true;
+    }
+  }
+  if (got == kDoneSize && !extra && std::memcmp(word, kDone, kDoneSize) == 0) ::_exit(0);
+
+  const auto screen = XrandrScreen::open(displayName.c_str());
+  ::_exit(screen && screen->apply(held) ? 0 : 1);
+}
+
+}  // namespace
+
+Watchdog::~Watchdog() { release(); }
+
+bool Watchdog::arm(const std::string& displayName, const CrtcConfig& held) {
+  if (armed()) return true;
+  int ends[2];
+  // A socket rather than a pipe: telling a dead watchdog "done" must not raise SIGPIPE.
+  if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) return false;
+  const pid_t pid = ::fork();
+  if (pid < 0) {
+    ::close(ends[0]);
+    ::close(ends[1]);
+    return false;
+  }
+  if (pid == 0) watch(ends[1], displayName, held);
+  ::close(ends[1]);
+  socket_ = ends[0];
+  pid_ = pid;
+  return true;
+}
+
+void Watchdog::done() {
+  if (!armed()) return;
+  ::send(socket_, kDone, kDoneSize, MSG_NOSIGNAL);
+  release();
+}
+
+void Watchdog::release() {
+  if (!armed()) return;
+  ::close(socket_);
+  socket_ = -1;
+  // The child exits as soon as it has read the close; waiting spares a zombie.
+  while (::waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {
+  }
+  pid_ = -1;
+}
+
+}  // namespace zaf::desktop
