@@ -1,6 +1,8 @@
 // The rules: set-up, treasure placement with its hint map, the reveal, the clock, the end.
 #include "Game.h"
 
+#include <algorithm>
+#include <array>
 #include <stdexcept>
 #include <string>
 
@@ -11,27 +13,24 @@ namespace {
 
 std::string plus(std::int32_t n) { return "+" + std::to_string(n); }
 
+// An offset from a field to the treasure along one axis, as one of six classes:
+// its sign (-1, 0, +1) and whether it is more than 3.
+constexpr std::uint8_t OffsetClass(int d) {
+  return static_cast<std::uint8_t>(((d > 0) - (d < 0) + 1) * 2 + (d > 3 || d < -3));
+}
+
+// HintCode by the classes of the column and row offsets.
+constexpr auto kHintByClass = [] {
+  std::array<std::array<std::uint8_t, 6>, 6> table{};
+  for (int dx : {-4, -1, 0, 1, 4})
+    for (int dy : {-4, -1, 0, 1, 4}) table[OffsetClass(dx)][OffsetClass(dy)] = HintCode(0, 0, dx, dy);
+  return table;
+}();
+
 bool isNearHint(std::uint8_t c) { return c >= 1 && c <= 9; }
 bool isFarHint(std::uint8_t c) { return c >= 11 && c <= 19; }
 
 }  // namespace
-
-std::uint8_t HintCode(int x, int y, int tx, int ty) {
-  std::uint8_t d = 0;
-  if (x > tx && y < ty) d = 1;
-  else if (x < tx && y < ty) d = 3;
-  else if (x > tx && y > ty) d = 7;
-  else if (x < tx && y > ty) d = 9;
-  else if (x == tx && y < ty) d = 2;
-  else if (x == tx && y > ty) d = 8;
-  else if (y == ty && x > tx) d = 4;
-  else if (y == ty && x < tx) d = 6;
-  else return 0;
-  const int dy = ty - y;
-  const int dx = tx - x;
-  if (dy > 3 || dy < -3 || dx > 3 || dx < -3) d = static_cast<std::uint8_t>(d + 10);
-  return d;
-}
 
 void Game::Button2Click() {
   if (SoundOn) screen_.playCue("newgame");
@@ -99,24 +98,20 @@ void Game::GenerateNewGame() {
 
   for (int x = 1; x <= kColumns; ++x)
     for (int y = 1; y <= kRows; ++y) {
-      if (open(x, y) == 0) continue;
       std::uint8_t& c = code(x, y);
-      if (isFarHint(c)) c = static_cast<std::uint8_t>(c + 10);
-      else if (isNearHint(c)) c = static_cast<std::uint8_t>(c + 20);
-      else continue;
+      if (open(x, y) == 0 || c == 0 || c >= Tile::Treasure) continue;
+      c = static_cast<std::uint8_t>(c + (isFarHint(c) ? 10 : 20));
       screen_.setFieldPicture(x, y, c);
     }
 
   // The draw below only ends on a field with a code under 20. When every covered field
   // holds money or a bone there is none, and the draw would never end: leave the treasure
-  // where it was found; the game then ends when the last covered field is revealed.
-  bool placeable = false;
-  if (CandidateCount == 0) {
-    for (std::uint8_t c : FieldCode) placeable = placeable || c < Tile::Treasure;
-  } else {
-    for (std::size_t k = 0; k < CandidateCount; ++k)
-      placeable = placeable || code(CandidateList[k].x, CandidateList[k].y) < Tile::Treasure;
-  }
+  // where it was found, as for an exhausted board, and let the end test decide.
+  const bool placeable =
+      CandidateCount == 0
+          ? std::any_of(FieldCode.begin(), FieldCode.end(), [](std::uint8_t c) { return c < Tile::Treasure; })
+          : std::any_of(CandidateList.begin(), CandidateList.begin() + CandidateCount,
+                        [this](FieldPos p) { return code(p.x, p.y) < Tile::Treasure; });
   if (!placeable) return;
 
   do {
@@ -131,9 +126,15 @@ void Game::GenerateNewGame() {
   } while (code(TreasureX, TreasureY) >= Tile::Treasure);
   code(TreasureX, TreasureY) = Tile::Treasure;
 
-  for (int x = 1; x <= kColumns; ++x)
+  // HintCode for every field, by the classes of its column's and its row's offsets: a
+  // table look-up per field, since this runs 25 times a game over the whole board.
+  std::array<std::uint8_t, kRows> rowClass{};
+  for (int y = 1; y <= kRows; ++y) rowClass[static_cast<std::size_t>(y - 1)] = OffsetClass(TreasureY - y);
+  for (int x = 1; x <= kColumns; ++x) {
+    const auto& hints = kHintByClass[OffsetClass(TreasureX - x)];
     for (int y = 1; y <= kRows; ++y)
-      if (code(x, y) < Tile::Treasure) code(x, y) = HintCode(x, y, TreasureX, TreasureY);
+      if (code(x, y) < Tile::Treasure) code(x, y) = hints[rowClass[static_cast<std::size_t>(y - 1)]];
+  }
 }
 
 void Game::FieldClick(int x, int y) {

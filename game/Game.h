@@ -50,7 +50,15 @@ constexpr int FieldTop(int y) { return 32 * y - 17; }
 
 // The direction code 1..9 (keypad layout, never 5) from (x, y) towards (tx, ty), plus 10
 // when the treasure is more than 3 rows or more than 3 columns away. 0 when they are equal.
-std::uint8_t HintCode(int x, int y, int tx, int ty);
+constexpr std::uint8_t HintCode(int x, int y, int tx, int ty) {
+  // Keypad digits by where the treasure lies: row up/level/down, column left/level/right.
+  constexpr std::uint8_t kDirection[3][3] = {{7, 8, 9}, {4, 0, 6}, {1, 2, 3}};
+  const int dx = tx - x;
+  const int dy = ty - y;
+  const std::uint8_t d = kDirection[(dy > 0) - (dy < 0) + 1][(dx > 0) - (dx < 0) + 1];
+  const bool far = dy > 3 || dy < -3 || dx > 3 || dx < -3;
+  return d == 0 ? 0 : static_cast<std::uint8_t>(far ? d + 10 : d);
+}
 
 class Game {
  public:

@@ -139,5 +139,23 @@ TEST_F(End, FindWithOnlyMoneyAndBonesLeftHidesNoTreasureAndPlaysOn) {
   expectInvariants(Phase::Ended);
 }
 
+TEST_F(End, TwentyFourthFindWithNowhereToHideTheLastEndsTheGame) {
+  // The 25th treasure finds no field, so its place stays on the 24th: the end test sees the
+  // 25th treasure "found" there and ends the game, paying the fresh 1000.
+  std::string board(kFields + kRows, 'R');
+  for (int y = 1; y <= kRows; ++y) board[static_cast<std::size_t>(y * (kColumns + 1) - 1)] = '\n';
+  board[0] = '*';
+  board[1] = 'B';
+  place(board, 24);
+  game.TreasureValue = 600;
+  for (auto& rec : game.HiscoreTable) rec.Points = 65535;
+  game.FieldClick(1, 1);
+  EXPECT_EQ(game.BagCount, 25);
+  EXPECT_EQ(game.FreeCount, 1);  // the bone stays covered
+  EXPECT_EQ(screen.summaries, 1);
+  EXPECT_EQ(game.Score, 600 + 1000);
+  expectInvariants(Phase::Ended);
+}
+
 }  // namespace
 }  // namespace zaf
