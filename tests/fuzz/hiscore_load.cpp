@@ -1,0 +1,42 @@
+// Fuzz target: any bytes as HISCORE.DAT, through the load path and a save of what loaded.
+// The load either succeeds or fails with "Read beyond end of file"; it never reads past an
+// entry, and whatever loads saves back to the same 160 bytes.
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+#include "Hiscore.h"
+#include "MemoryFiles.h"
+
+namespace {
+
+struct NullView : zaf::HiscoreView {
+  void firstRun() override { std::abort(); }  // the file exists: never a first run
+  void showTable(const zaf::THiscoreTable& t) override {
+    for (const auto& rec : t) {
+      const std::string name = zaf::DisplayName(rec);
+      if (name.size() > 3 * zaf::kHiscoreNameMax) std::abort();
+    }
+  }
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  zaf::MemoryFiles files;
+  files.files["HISCORE.DAT"].assign(data, data + size);
+  zaf::HiscoreStore store("HISCORE.DAT", files, [] { return 0.0; });
+  zaf::THiscoreTable table{};
+  NullView view;
+  try {
+    store.Hiscore(table, false, view);
+  } catch (const zaf::HiscoreError& e) {
+    if (e.code() != zaf::HiscoreError::kReadBeyondEnd || size >= sizeof table) std::abort();
+    return 0;
+  }
+  if (size < sizeof table || std::memcmp(&table, data, sizeof table) != 0) std::abort();
+  store.Hiscore(table, true, view);
+  const auto& saved = files.files["HISCORE.DAT"];
+  if (saved.size() != sizeof table || std::memcmp(saved.data(), data, sizeof table) != 0) std::abort();
+  return 0;
+}
