@@ -76,7 +76,7 @@ void Player::check(const Game& game, Phase phase, const char* event, GameResult&
     result.violations.push_back(std::string(event) + ": " + v);
 }
 
-GameResult Player::play(std::uint64_t seed) {
+GameResult Player::play(std::uint64_t seed, std::vector<Event>* trace) {
   GameResult result;
   result.seed = seed;
   RecordingScreen screen(false);
@@ -87,6 +87,7 @@ GameResult Player::play(std::uint64_t seed) {
   game.HiscoreTable = table_;
   game.SoundOn = 1;
 
+  if (trace) trace->push_back({Event::NewGame});
   game.Button2Click();
   check(game, Phase::JustHidden, "new game", result);
   int revealed = 0;
@@ -105,14 +106,16 @@ GameResult Player::play(std::uint64_t seed) {
       ++result.restarts;
       revealed = 0;
       sus.reset();
+      if (trace) trace->push_back({Event::NewGame});
       game.Button2Click();
       check(game, Phase::JustHidden, "new game", result);
     } else if (roll < 400) {
       if (!screen.clockOn) result.violations.push_back("the clock is off during a game");
+      if (trace) trace->push_back({Event::Tick});
       game.Timer1Timer();
       check(game, Phase::Running, "tick", result);
     } else {
-      if (click(game, screen, choice, skill, sus, result)) ++revealed;
+      if (click(game, screen, choice, skill, sus, result, trace)) ++revealed;
       if (game.StepSum != 50 * revealed)
         result.violations.push_back("StepSum " + std::to_string(game.StepSum) + " after " + std::to_string(revealed) + " reveals");
     }
@@ -130,7 +133,7 @@ GameResult Player::play(std::uint64_t seed) {
 
 // Returns whether the click revealed a field.
 bool Player::click(Game& game, RecordingScreen& screen, Random& choice, std::uint32_t skill, Suspicion& sus,
-                   GameResult& result) {
+                   GameResult& result, std::vector<Event>* trace) {
   const auto chosen = choose(game, screen, sus, choice, choice(100) < skill);
   if (!chosen) {
     result.violations.push_back("no field takes a click, yet the game has not ended");
@@ -142,6 +145,7 @@ bool Player::click(Game& game, RecordingScreen& screen, Random& choice, std::uin
   const int bagBefore = game.BagCount;
   const int freeBefore = game.FreeCount;
 
+  if (trace) trace->push_back({Event::Click, f.x, f.y});
   game.FieldClick(f.x, f.y);
 
   // The end test reads the treasure's place and the counts as the find left them.

@@ -26,6 +26,12 @@ struct GameResult {
   std::vector<std::string> violations;
 };
 
+// One thing the player did, in order: a press of new game, a clock tick or a click.
+struct Event {
+  enum Kind : std::uint8_t { NewGame, Tick, Click } kind;
+  std::uint8_t x = 0, y = 0;
+};
+
 class Player {
  public:
   // check: test the invariants after every event (the benchmark plays without).
@@ -33,14 +39,15 @@ class Player {
 
   // One game from its new-game press to its summary window. The board, the player's
   // choices and the clock all follow from seed.
-  GameResult play(std::uint64_t seed);
+  // With trace, every event is appended to it, so that the game can be replayed.
+  GameResult play(std::uint64_t seed, std::vector<Event>* trace = nullptr);
 
   // The high-score table carries over from game to game, as in one run of the program.
   THiscoreTable table() const { return table_; }
 
  private:
   bool click(Game& game, RecordingScreen& screen, Random& choice, std::uint32_t skill, Suspicion& sus,
-             GameResult& result);
+             GameResult& result, std::vector<Event>* trace);
   void check(const Game& game, Phase phase, const char* event, GameResult& result) const;
 
   bool check_;
