@@ -1,0 +1,333 @@
+// Turns a hand-written SVG source into the self-contained SVG that the game embeds.
+#include "SvgPrep.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QFontMetricsF>
+#include <QMap>
+#include <QPainterPath>
+#include <QRawFont>
+#include <QRegularExpression>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
+#include <algorithm>
+
+#include "BuildError.h"
+
+namespace zaf::art::tool {
+namespace {
+// Text is drawn at this size and scaled down, so hinting and rounding play no part.
+constexpr qreal kOutlineSize = 1000;
+
+QByteArray readFile(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) throw BuildError(path + ": cannot read: " + f.errorString());
+  return f.readAll();
+}
+
+QString where(const QString& path, const QXmlStreamReader& r) {
+  return QStringLiteral("%1:%2").arg(path).arg(r.lineNumber());
+}
+
+QString num(qreal v) {
+  QString s = QString::number(v, 'f', 2);
+  while (s.endsWith('0')) s.chop(1);
+  if (s.endsWith('.')) s.chop(1);
+  return s == "-0" ? QStringLiteral("0") : s;
+}
+
+bool isHref(QStringView name) { return name == u"href" || name == u"xlink:href"; }
+
+// Gives every id and every local reference of a part file the file's prefix, so parts of
+// different files cannot clash with each other or with the picture's own ids.
+QString prefixed(QStringView name, QString value, const QString& prefix) {
+  if (name == u"id") return prefix + value;
+  if (isHref(name) && value.startsWith('#')) return '#' + prefix + value.mid(1);
+  return value.replace(QStringLiteral("url(#"), "url(#" + prefix);
+}
+
+void copyAttributes(QXmlStreamWriter& w, const QXmlStreamAttributes& attrs,
+                    const QString& prefix = {}) {
+  for (const auto& a : attrs) {
+    const QString value = a.value().toString();
+    w.writeAttribute(a.qualifiedName().toString(),
+                     prefix.isEmpty() ? value : prefixed(a.qualifiedName(), value, prefix));
+  }
+}
+
+void writeTextAsPath(QXmlStreamReader& r, QXmlStreamWriter& w, const QString& path,
+                     const QString& prefix);
+
+// Copies the element the reader stands on, with everything inside it.
+void copySubtree(QXmlStreamReader& r, QXmlStreamWriter& w, const QString& path,
+                 const QString& prefix = {}) {
+  int depth = 0;
+  do {
+    switch (r.tokenType()) {
+      case QXmlStreamReader::StartElement:
+        if (r.qualifiedName() == u"text") {
+          writeTextAsPath(r, w, path, prefix);
+          break;
+        }
+        w.writeStartElement(r.qualifiedName().toString());
+        copyAttributes(w, r.attributes(), prefix);
+        ++depth;
+        break;
+      case QXmlStreamReader::EndElement:
+        w.writeEndElement();
+        --depth;
+        break;
+      case QXmlStreamReader::Characters:
+        if (!r.isWhitespace()) w.writeCharacters(r.text().toString());
+        break;
+      default:
+        break;
+    }
+    if (depth == 0) return;
+    r.readNext();
+  } while (!r.atEnd());
+}
+
+// Prefixes such as xlink: stay part of the names, and xmlns declarations stay plain
+// attributes, so a copy writes them back exactly as they were.
+struct Reader : QXmlStreamReader {
+  explicit Reader(const QByteArray& data) : QXmlStreamReader(data) {
+    setNamespaceProcessing(false);
+  }
+};
+
+// Every <defs> of a part file, copied with prefixed ids.
+void writePartDefs(QXmlStreamWriter& w, const QString& path, const QString& prefix) {
+  const QByteArray data = readFile(path);
+  Reader r(data);
+  while (!r.atEnd()) {
+    r.readNext();
+    if (r.isStartElement() && r.qualifiedName() == u"defs") copySubtree(r, w, path, prefix);
+  }
+  if (r.hasError()) throw BuildError(where(path, r) + ": " + r.errorString());
+}
+
+struct External {
+  QString file;  // as written in the href
+  QString prefix;
+};
+
+// Part files named by hrefs of the form file.svg#id, each with its id prefix.
+QMap<QString, External> externalFiles(const QString& path, const QByteArray& data) {
+  QMap<QString, External> files;
+  Reader r(data);
+  while (!r.atEnd()) {
+    r.readNext();
+    if (!r.isStartElement()) continue;
+    for (const auto& a : r.attributes()) {
+      if (!isHref(a.qualifiedName())) continue;
+      const QString v = a.value().toString();
+      const qsizetype hash = v.indexOf('#');
+      if (hash <= 0) continue;
+      const QString file = v.left(hash);
+      files[file] = {file, QFileInfo(file).completeBaseName() + '-'};
+    }
+  }
+  if (r.hasError()) throw BuildError(where(path, r) + ": " + r.errorString());
+  return files;
+}
+
+qreal parseLength(const QString& context, QStringView attr, QStringView v) {
+  QStringView s = v.trimmed();
+  if (s.endsWith(u"px")) s.chop(2);
+  bool ok = false;
+  const double d = s.toDouble(&ok);
+  if (!ok) throw BuildError(context + ": " + attr.toString() + " is not a number: " + v.toString());
+  return d;
+}
+
+QString pathData(const QPainterPath& path) {
+  QString d;
+  for (int i = 0; i < path.elementCount(); ++i) {
+    const QPainterPath::Element e = path.elementAt(i);
+    switch (e.type) {
+      case QPainterPath::MoveToElement: d += 'M' + num(e.x) + ' ' + num(e.y); break;
+      case QPainterPath::LineToElement: d += 'L' + num(e.x) + ' ' + num(e.y); break;
+      case QPainterPath::CurveToElement: d += 'C' + num(e.x) + ' ' + num(e.y); break;
+      case QPainterPath::CurveToDataElement: d += ' ' + num(e.x) + ' ' + num(e.y); break;
+    }
+  }
+  return d;
+}
+
+// The attributes of <text> that the outline replaces; all others pass to the <path>.
+bool isTextAttribute(QStringView n) {
+  return n == u"x" || n == u"y" || n == u"font-family" || n == u"font-size" ||
+         n == u"font-style" || n == u"font-weight" || n == u"text-anchor";
+}
+
+void writeTextAsPath(QXmlStreamReader& r, QXmlStreamWriter& w, const QString& path,
+                     const QString& prefix) {
+  const QString context = where(path, r);
+  const QXmlStreamAttributes attrs = r.attributes();
+  const QString text = r.readElementText().simplified();
+  if (r.hasError()) throw BuildError(context + ": <text> may hold plain text only");
+  QString family = attrs.value("font-family").toString().trimmed();
+  family.remove('\'').remove('"');
+  if (family.isEmpty()) throw BuildError(context + ": <text> needs a font-family");
+  const qreal size = parseLength(context, u"font-size", attrs.value("font-size"));
+  const qreal x = attrs.hasAttribute("x") ? parseLength(context, u"x", attrs.value("x")) : 0;
+  const qreal y = attrs.hasAttribute("y") ? parseLength(context, u"y", attrs.value("y")) : 0;
+  const bool bold = attrs.value("font-weight") == u"bold";
+  const bool italic = attrs.value("font-style") == u"italic";
+  QFont font;
+  try {
+    font = requireFont(family, bold, italic, text);
+  } catch (const BuildError& e) {
+    throw BuildError(context + ": " + QString::fromStdString(e.what()));
+  }
+  font.setPixelSize(int(kOutlineSize));
+
+  QPainterPath outline;
+  outline.addText(0, 0, font, text);
+  const qreal advance = QFontMetricsF(font).horizontalAdvance(text);
+  const QStringView anchor = attrs.value("text-anchor");
+  qreal shift = 0;
+  if (anchor == u"middle") shift = -advance / 2;
+  else if (anchor == u"end") shift = -advance;
+  else if (!anchor.isEmpty() && anchor != u"start")
+    throw BuildError(context + ": unknown text-anchor " + anchor.toString());
+  const qreal k = size / kOutlineSize;
+  outline = QTransform(k, 0, 0, k, x + shift * k, y).map(outline);
+
+  w.writeStartElement("path");
+  w.writeAttribute("d", pathData(outline));
+  for (const auto& a : attrs) {
+    if (isTextAttribute(a.qualifiedName())) continue;
+    const QString v = a.value().toString();
+    w.writeAttribute(a.qualifiedName().toString(),
+                     prefix.isEmpty() ? v : prefixed(a.qualifiedName(), v, prefix));
+  }
+  w.writeEndElement();
+}
+// Qt names a family that two foundries provide "Family [foundry]"; either is the family.
+bool sameFamily(const QString& found, const QString& family) {
+  return found == family || found.startsWith(family + " [");
+}
+}  // namespace
+
+QFont requireFont(const QString& family, bool bold, bool italic, const QString& text) {
+  const QStringList families = QFontDatabase::families();
+  if (std::none_of(families.begin(), families.end(),
+                   [&](const QString& f) { return sameFamily(f, family); }))
+    throw BuildError("the font \"" + family +
+                     "\" is not installed (fonts-urw-base35 has Z003, fonts-liberation has "
+                     "Liberation Serif and Sans)");
+  QFont font(family);
+  font.setBold(bold);
+  font.setItalic(italic);
+  font.setKerning(true);
+  font.setHintingPreference(QFont::PreferNoHinting);
+  font.setStyleStrategy(QFont::NoFontMerging);
+  if (!sameFamily(QFontInfo(font).family(), family))
+    throw BuildError("the font \"" + family + "\" was asked for but \"" +
+                     QFontInfo(font).family() + "\" was found");
+  const QRawFont raw = QRawFont::fromFont(font);
+  for (const QChar c : text)
+    if (!c.isSpace() && !raw.supportsCharacter(c))
+      throw BuildError("the font \"" + family + "\" has no glyph for '" + QString(c) + "'");
+  return font;
+}
+
+QByteArray prepareSvg(const QString& path) {
+  const QByteArray data = readFile(path);
+  const QString dir = QFileInfo(path).absolutePath();
+  const QMap<QString, External> parts = externalFiles(path, data);
+
+  QByteArray out;
+  QXmlStreamWriter w(&out);
+  w.writeStartDocument();
+  Reader r(data);
+  bool root = true;
+  while (!r.atEnd()) {
+    r.readNext();
+    switch (r.tokenType()) {
+      case QXmlStreamReader::StartElement: {
+        if (r.qualifiedName() == u"text") {
+          writeTextAsPath(r, w, path, {});
+          break;
+        }
+        w.writeStartElement(r.qualifiedName().toString());
+        for (const auto& a : r.attributes()) {
+          QString v = a.value().toString();
+          const qsizetype hash = v.indexOf('#');
+          if (isHref(a.qualifiedName()) && hash > 0) {
+            v = '#' + parts.value(v.left(hash)).prefix + v.mid(hash + 1);
+          }
+          w.writeAttribute(a.qualifiedName().toString(), v);
+        }
+        if (root) {
+          root = false;
+          if (!parts.isEmpty()) {
+            w.writeStartElement("defs");
+            for (const External& e : parts) writePartDefs(w, dir + '/' + e.file, e.prefix);
+            w.writeEndElement();
+          }
+        }
+        break;
+      }
+      case QXmlStreamReader::EndElement:
+        w.writeEndElement();
+        break;
+      case QXmlStreamReader::Characters:
+        if (!r.isWhitespace()) w.writeCharacters(r.text().toString());
+        break;
+      default:
+        break;
+    }
+  }
+  if (r.hasError()) throw BuildError(where(path, r) + ": " + r.errorString());
+  w.writeEndDocument();
+  return out;
+}
+
+QByteArray extractElement(const QByteArray& prepared, const QString& id, QRectF viewBox,
+                          QSize size) {
+  QByteArray out;
+  QXmlStreamWriter w(&out);
+  w.writeStartDocument();
+  Reader r(prepared);
+  int depth = 0;
+  bool found = false;
+  while (!r.atEnd()) {
+    r.readNext();
+    if (r.isEndElement()) {
+      if (--depth == 0) w.writeEndElement();
+      continue;
+    }
+    if (!r.isStartElement()) continue;
+    if (depth == 0) {
+      w.writeStartElement(r.qualifiedName().toString());
+      for (const auto& a : r.attributes()) {
+        const QStringView n = a.qualifiedName();
+        if (n != u"width" && n != u"height" && n != u"viewBox")
+          w.writeAttribute(n.toString(), a.value().toString());
+      }
+      w.writeAttribute("width", QString::number(size.width()));
+      w.writeAttribute("height", QString::number(size.height()));
+      w.writeAttribute("viewBox", QStringLiteral("%1 %2 %3 %4")
+                                      .arg(num(viewBox.x()), num(viewBox.y()),
+                                           num(viewBox.width()), num(viewBox.height())));
+      ++depth;
+      continue;
+    }
+    const bool wanted = r.qualifiedName() == u"defs" || r.attributes().value("id") == id;
+    if (depth == 1 && wanted) {
+      found = found || r.attributes().value("id") == id;
+      copySubtree(r, w, {});
+    } else {
+      r.skipCurrentElement();
+    }
+  }
+  if (r.hasError() || !found) throw BuildError("cannot extract element " + id);
+  w.writeEndDocument();
+  return out;
+}
+}  // namespace zaf::art::tool

@@ -1,0 +1,164 @@
+// zaf_art_render: the build step that makes every picture and sound of the game from its source.
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QBuffer>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QSvgRenderer>
+#include <cstdio>
+
+#include "BuildError.h"
+#include "Draw.h"
+#include "JpegWrite.h"
+#include "Rules.h"
+#include "SvgPrep.h"
+#include "Synth.h"
+
+using namespace zaf::art;
+using tool::BuildError;
+
+namespace {
+struct PictureFile {
+  const char* name;
+  QSize size;  // the whole document; 0 x 0 for a sheet whose elements are checked instead
+};
+constexpr PictureFile kPictures[] = {
+    {"tiles", {}},          {"sound", {}},           {"panel", {275, 750}},
+    {"name", {400, 300}},   {"summary", {400, 300}}, {"ok", {65, 65}},
+    {"clock", {32, 31}},    {"rules", {718, 750}},
+};
+constexpr const char* kSounds[] = {"BONE",    "KINCS",  "KISPENZ", "KOZELI",
+                                   "NEWGAME", "REKORD", "TAVOLI",  "VEGE"};
+constexpr int kIconSizes[] = {48, 128, 256};
+
+QString svgWarnings;
+
+// QtSvg only warns about what it cannot draw; in our sources that is an error.
+void onMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (type != QtDebugMsg && context.category && QByteArray(context.category).startsWith("qt.svg"))
+    svgWarnings += message + '\n';
+  else
+    std::fprintf(stderr, "%s\n", qPrintable(message));
+}
+
+void writeFile(const QString& path, const QByteArray& data) {
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  QFile f(path);
+  if (!f.open(QIODevice::WriteOnly) || f.write(data) != data.size())
+    throw BuildError(path + ": cannot write: " + f.errorString());
+}
+
+QByteArray readFile(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) throw BuildError(path + ": cannot read: " + f.errorString());
+  return f.readAll();
+}
+
+void checkElements(const QString& source, QSvgRenderer& svg, QString (*id)(int), int count,
+                   QSize size) {
+  for (int i = 0; i < count; ++i) {
+    if (!svg.elementExists(id(i))) throw BuildError(source + ": no element " + id(i));
+    const QRectF b = svg.boundsOnElement(id(i));
+    if (b.size() != QSizeF(size))
+      throw BuildError(QStringLiteral("%1: %2 spans %3 x %4, not %5 x %6")
+                           .arg(source, id(i))
+                           .arg(b.width()).arg(b.height())
+                           .arg(size.width()).arg(size.height()));
+  }
+}
+
+struct Renderers {
+  QHash<QString, QByteArray> svg;  // prepared documents by picture name
+  QImage draw(const QString& kind, const QString& id, int size) const {
+    const QString doc = kind == "tile" ? "tiles" : kind;
+    const QString element = kind == "tile" ? draw::tileId(id.toInt())
+                            : kind == "sound" ? draw::soundId(id.toInt()) : id;
+    QSvgRenderer r(svg.value(doc));
+    if (!r.isValid() || !r.elementExists(element)) return {};
+    // A square picture, whatever the element's own proportions: it is centred.
+    const QSizeF b = r.boundsOnElement(element).size();
+    const qreal k = size / qMax(b.width(), b.height());
+    const QImage img = draw::element(r, element, (b * k).toSize(), 1, Qt::white);
+    QImage out(size, size, QImage::Format_RGB32);
+    out.fill(Qt::white);
+    QPainter p(&out);
+    p.drawImage((size - img.width()) / 2, (size - img.height()) / 2, img);
+    return out;
+  }
+};
+
+void run(const QString& src, const QString& out, const QString& icons) {
+  QElapsedTimer clock;
+  clock.start();
+  Renderers art;
+  for (const PictureFile& file : kPictures) {
+    const QString source = src + "/pictures/" + file.name + ".svg";
+    const QByteArray data = tool::prepareSvg(source);
+    QSvgRenderer svg(data);
+    if (!svg.isValid()) throw BuildError(source + ": QtSvg cannot read the prepared document");
+    if (!file.size.isEmpty() && svg.defaultSize() != file.size)
+      throw BuildError(QStringLiteral("%1: is %2 x %3, not %4 x %5")
+                           .arg(source)
+                           .arg(svg.defaultSize().width()).arg(svg.defaultSize().height())
+                           .arg(file.size.width()).arg(file.size.height()));
+    if (QString(file.name) == "tiles") checkElements(source, svg, draw::tileId, 35, {32, 32});
+    if (QString(file.name) == "sound") checkElements(source, svg, draw::soundId, 2, {58, 59});
+    if (!svgWarnings.isEmpty()) throw BuildError(source + ": QtSvg warns:\n" + svgWarnings);
+    art.svg.insert(file.name, data);
+    if (QString(file.name) != "rules") writeFile(out + "/pictures/" + file.name + ".svg", data);
+  }
+  const qint64 pictures = clock.restart();
+
+  // The program icon is tile 20 on its own; its corners stay transparent.
+  QSvgRenderer tiles(art.svg["tiles"]);
+  const QByteArray icon = tool::extractElement(art.svg["tiles"], draw::tileId(20),
+                                               tiles.boundsOnElement(draw::tileId(20)), {32, 32});
+  writeFile(out + "/icon/zafirella.svg", icon);
+  QSvgRenderer iconSvg(icon);
+  for (int size : kIconSizes) {
+    QByteArray png;
+    QBuffer buf(&png);
+    buf.open(QIODevice::WriteOnly);
+    draw::whole(iconSvg, {size, size}, 1, Qt::transparent).save(&buf, "PNG");
+    writeFile(QStringLiteral("%1/%2/zafirella.png").arg(icons).arg(size), png);
+  }
+  const qint64 iconTime = clock.restart();
+
+  for (const char* name : kSounds) {
+    const QString source = src + "/sounds/" + name + ".synth";
+    const tool::Recipe recipe = tool::parseRecipe(QString::fromUtf8(readFile(source)), source);
+    writeFile(out + "/sounds/" + name + ".wav", tool::wavFile(recipe, tool::render(recipe)));
+  }
+  const qint64 sounds = clock.restart();
+
+  const QImage rules = tool::renderRules(
+      art.svg["rules"], src + "/rules/rules.html",
+      [&art](const QString& kind, const QString& id, int size) { return art.draw(kind, id, size); });
+  writeFile(out + "/rules.jpg", tool::encodeJpeg(rules, 92));
+  const qint64 rulesTime = clock.restart();
+
+  std::printf("zaf_art_render: pictures %lld ms, icon %lld ms, sounds %lld ms, rules %lld ms\n",
+              pictures, iconTime, sounds, rulesTime);
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  // The tool draws into images only; it needs no display.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
+  qInstallMessageHandler(onMessage);
+  const QStringList args = app.arguments();
+  if (args.size() != 4) {
+    std::fprintf(stderr, "usage: zaf_art_render SOURCE-DIR DATA-DIR ICON-DIR\n");
+    return 2;
+  }
+  try {
+    run(args[1], args[2], args[3]);
+  } catch (const BuildError& e) {
+    std::fprintf(stderr, "zaf_art_render: %s\n", e.what());
+    return 1;
+  }
+  return 0;
+}
