@@ -116,10 +116,12 @@ void SaveIconPositions(Os& os, RemoteMemory& memory, Hwnd listView, Address buff
   for (std::intptr_t i = 0; i < count; ++i) {
     const auto index = static_cast<std::uintptr_t>(i);
     const std::intptr_t length = os.SendMessageA(listView, kLvmGetItemTextA, index, static_cast<std::intptr_t>(buffer));
-    // One byte more than the room, always zero, ends a caption that filled it.
-    std::array<char, kCaptionRoom + 1> caption{};
+    std::array<char, kCaptionRoom> caption{};
     const auto want = std::clamp<std::intptr_t>(length + 1, 0, static_cast<std::intptr_t>(kCaptionRoom));
     memory.ReadRemoteBuffer(text, caption.data(), static_cast<std::size_t>(want));
+    // Some list views fill the whole room and leave out the zero; the caption still ends
+    // at 254 characters rather than somewhere past the buffer.
+    caption.back() = '\0';
 
     // An icon whose position cannot be read is stored at (0, 0).
     std::array<std::uint8_t, 8> point{};
