@@ -8,6 +8,9 @@
 #include <QStringList>
 
 namespace zaf::art {
+// Every pixmap below carries devicePixelRatio = scale, so it paints at its logical size; an
+// index out of range or a scale <= 0 gives a null pixmap. Call from the GUI thread only.
+
 // Picture index (0..34) of ImageList1: 32x32 logical pixels, drawn through its mask onto
 // white, rendered from the SVG at scale (device pixels per logical pixel); cached.
 QPixmap tile(int index, qreal scale);
@@ -25,6 +28,7 @@ QSize logicalSize(Picture which);
 // The rules picture, 718 x 750, decoded from the embedded JPEG with libjpeg.
 QImage rulesPicture();
 // The WAV file bytes of a cue by its lower-case name ("bone", "kincs", ...); empty if unknown.
+// Any case finds it; the files are stored upper case, at :/zaf/sounds/BONE.wav and so on.
 QByteArray cueWav(const QString& name);
 // The names of the eight cues, lower case.
 QStringList cueNames();

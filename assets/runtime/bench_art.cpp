@@ -2,27 +2,49 @@
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
+#include <QPixmap>
+#include <QSvgRenderer>
 
 #include "Art.h"
 #include "Draw.h"
-#include <QFile>
-#include <QSvgRenderer>
 
 namespace {
 // The cache would make every run after the first free; start-up pays the uncached cost, so
-// the benchmark draws through the same renderer code without it.
-void tilesAndPanel(benchmark::State& state) {
+// the benchmarks draw through the same renderer code without it.
+QImage tileImage(QSvgRenderer& tiles, int i, qreal scale) {
+  return zaf::art::draw::element(tiles, zaf::art::draw::tileId(i), {32, 32}, scale, Qt::white);
+}
+
+void tiles(benchmark::State& state) {
   const qreal scale = static_cast<qreal>(state.range(0));
-  QSvgRenderer tiles(QStringLiteral(":/zaf/pictures/tiles.svg"));
-  QSvgRenderer panel(QStringLiteral(":/zaf/pictures/panel.svg"));
+  QSvgRenderer sheet(QStringLiteral(":/zaf/pictures/tiles.svg"));
+  for (auto _ : state)
+    for (int i = 0; i < 35; ++i) benchmark::DoNotOptimize(tileImage(sheet, i, scale));
+}
+BENCHMARK(tiles)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+void panel(benchmark::State& state) {
+  const qreal scale = static_cast<qreal>(state.range(0));
+  QSvgRenderer svg(QStringLiteral(":/zaf/pictures/panel.svg"));
+  for (auto _ : state)
+    benchmark::DoNotOptimize(zaf::art::draw::whole(svg, {275, 750}, scale, Qt::white));
+}
+BENCHMARK(panel)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// What the first showing of the main window pays: both documents loaded, 35 tiles and the
+// panel drawn, each turned into a pixmap.
+void startUp(benchmark::State& state) {
+  const qreal scale = static_cast<qreal>(state.range(0));
   for (auto _ : state) {
+    QSvgRenderer sheet(QStringLiteral(":/zaf/pictures/tiles.svg"));
+    QSvgRenderer svg(QStringLiteral(":/zaf/pictures/panel.svg"));
     for (int i = 0; i < 35; ++i)
-      benchmark::DoNotOptimize(
-          zaf::art::draw::element(tiles, zaf::art::draw::tileId(i), {32, 32}, scale, Qt::white));
-    benchmark::DoNotOptimize(zaf::art::draw::whole(panel, {275, 750}, scale, Qt::white));
+      benchmark::DoNotOptimize(QPixmap::fromImage(tileImage(sheet, i, scale)));
+    benchmark::DoNotOptimize(
+        QPixmap::fromImage(zaf::art::draw::whole(svg, {275, 750}, scale, Qt::white)));
   }
 }
-BENCHMARK(tilesAndPanel)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(startUp)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 void loadSheet(benchmark::State& state) {
   for (auto _ : state) {

@@ -103,17 +103,22 @@ std::vector<double> voiceSamples(const Voice& v, int rate) {
     }
     return out;
   }
+  // The fundamental's frequency at each sample, shared by all partials.
   const double total = length(v);
+  std::vector<double> f(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    const double t = double(i) / rate;
+    f[i] = v.f;
+    if (v.glide > 0) f[i] *= std::pow(v.glide / v.f, t / total);
+    if (v.vibratoRate > 0) f[i] *= 1 + v.vibratoDepth * std::sin(kTwoPi * v.vibratoRate * t);
+  }
   for (const auto& [ratio, level] : v.partials) {
     const double decay = v.env.decay / std::pow(ratio, v.damp);
     double phase = 0;
     for (std::size_t i = 0; i < n; ++i) {
       const double t = double(i) / rate;
-      double f = v.f * ratio;
-      if (v.glide > 0) f *= std::pow(v.glide / v.f, t / total);
-      if (v.vibratoRate > 0) f *= 1 + v.vibratoDepth * std::sin(kTwoPi * v.vibratoRate * t);
-      if (f * 2 >= rate) break;  // a partial above Nyquist would fold back as a false tone
-      phase += kTwoPi * f / rate;
+      if (f[i] * ratio * 2 >= rate) break;  // above Nyquist it would fold back as a false tone
+      phase += kTwoPi * f[i] * ratio / rate;
       double a = level * envelope(v.env, t, decay);
       if (v.amRate > 0) a *= 1 - v.amDepth * (0.5 + 0.5 * std::sin(kTwoPi * v.amRate * t));
       out[i] += a * std::sin(phase);
