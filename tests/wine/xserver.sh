@@ -10,26 +10,25 @@ here=$(cd "$(dirname "$0")" && pwd)
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
-# The first display number whose lock another server does not hold.
-n=70
-while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
-
+# The server takes the first free display number itself and writes it to fd 3, so that
+# servers started side by side never race for one.
 case "$kind" in
-  xorg) Xorg ":$n" -config "$here/xorg-dummy.conf" -noreset -nolisten tcp -novtswitch \
-          -logfile "$tmp/xorg.log" >"$tmp/server.out" 2>&1 & ;;
-  xvfb) Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$tmp/server.out" 2>&1 & ;;
+  xorg) Xorg -displayfd 3 -config "$here/xorg-dummy.conf" -noreset -nolisten tcp -novtswitch \
+          -logfile "$tmp/xorg.log" 3>"$tmp/display" >"$tmp/server.out" 2>&1 & ;;
+  xvfb) Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$tmp/display" >"$tmp/server.out" 2>&1 & ;;
   *) echo "xserver.sh: unknown server $kind" >&2; exit 2 ;;
 esac
 server=$!
-
-export DISPLAY=":$n"
-unset WAYLAND_DISPLAY XDG_SESSION_TYPE
 for _ in $(seq 100); do
-  xrandr -q >/dev/null 2>&1 && break
+  [ -s "$tmp/display" ] && break
   kill -0 "$server" 2>/dev/null || break
   sleep 0.1
 done
-if ! xrandr -q >/dev/null 2>&1; then
+n=$(head -n1 "$tmp/display" 2>/dev/null)
+
+export DISPLAY=":$n"
+unset WAYLAND_DISPLAY XDG_SESSION_TYPE
+if [ -z "$n" ] || ! xrandr -q >/dev/null 2>&1; then
   echo "xserver.sh: the $kind server on $DISPLAY did not start" >&2
   cat "$tmp/server.out" "$tmp/xorg.log" 2>/dev/null | tail -20 >&2
   kill "$server" 2>/dev/null
