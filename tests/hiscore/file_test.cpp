@@ -158,7 +158,11 @@ TEST_F(HiscoreFile, UnusablePathsMapToTheirCodes) {
   std::ofstream(dir / "plain");
   struct Case { fs::path where; int code; const char* message; };
   const Case cases[] = {
+#ifdef _WIN32
+      {dir / "missing" / "HISCORE.DAT", 3, "Invalid filename"},  // Windows: path not found
+#else
       {dir / "missing" / "HISCORE.DAT", 2, "File not found"},
+#endif
       {dir / "plain" / "HISCORE.DAT", 3, "Invalid filename"},
   };
   for (const auto& c : cases) {
