@@ -52,7 +52,7 @@ void Control::mousePressEvent(QGraphicsSceneMouseEvent* event) {
 
 // A click is a press and a release of the left button inside the control.
 void Control::mouseReleaseEvent(QGraphicsSceneMouseEvent* event) {
-  if (onClick && event->button() == Qt::LeftButton && boundingRect().contains(event->pos()))
+  if (onClick && event->button() == Qt::LeftButton && form_.releasedOn(*this, event->pos()))
     Guarded(onClick);
 }
 
@@ -265,6 +265,11 @@ void Form::placeEdits() {
     f.setPixelSize(std::max(1, int(std::lround(c.font.height * scale_))));
     box.edit->setFont(f);
   }
+}
+
+bool Form::releasedOn(const QGraphicsItem& item, QPointF pos) const {
+  const qreal pixel = 1 / scale_;
+  return item.boundingRect().adjusted(-pixel, -pixel, pixel, pixel).contains(pos);
 }
 
 void Form::ShowModal(qreal scale) {

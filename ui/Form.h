@@ -170,6 +170,11 @@ class Form : public QGraphicsView {
   // when it has been closed, however that happened.
   void ShowModal(qreal scale);
 
+  // Whether a release at pos (item coordinates) completes a click on item: the view picks
+  // an item by the window pixel under the mouse, which at a fractional scale can reach up
+  // to one pixel past the item's edge, so the release is judged the same way.
+  bool releasedOn(const QGraphicsItem& item, QPointF pos) const;
+
   // Renders the stored pictures of the description.
   static QPixmap render(Art art, qreal deviceScale);
 

@@ -38,7 +38,7 @@ void FieldView::setPicture(int index) {
 void FieldView::mousePressEvent(QGraphicsSceneMouseEvent* event) { event->accept(); }
 
 void FieldView::mouseReleaseEvent(QGraphicsSceneMouseEvent* event) {
-  if (armed_ && event->button() == Qt::LeftButton && boundingRect().contains(event->pos()))
+  if (armed_ && event->button() == Qt::LeftButton && form_.releasedOn(*this, event->pos()))
     Guarded([this] { form_.FieldClick(this); });
 }
 
