@@ -255,4 +255,27 @@ TEST_F(E2eTest, AWholeGameIsPlayedToTheSummary) {
   EXPECT_TRUE(exitsCleanly());
 }
 
+// Installed, the game starts from the menu in the player's data folder, made when missing.
+TEST_F(E2eTest, TheInstalledLauncherPlaysInTheDataFolder) {
+  QProcess install;
+  QProcessEnvironment e = env();
+  e.insert("DESTDIR", dir_.filePath("root"));
+  install.setProcessEnvironment(e);
+  install.start(ZAF_CMAKE, {"--install", ZAF_BUILD_DIR, "--prefix", "/usr"});
+  ASSERT_TRUE(install.waitForFinished(60000) && install.exitCode() == 0)
+      << install.readAllStandardError().toStdString();
+  const QString data = dir_.filePath("data");
+  e = env();
+  e.insert("XDG_DATA_HOME", data);
+  game_.setProgram(dir_.filePath("root/usr/bin/zafirella"));
+  game_.setWorkingDirectory(dir_.path());
+  game_.setProcessEnvironment(e);
+  game_.start();
+  ASSERT_TRUE(game_.waitForStarted(5000));
+  EXPECT_TRUE(WaitFor([&] { return QFileInfo(data + "/zafirella/HISCORE.DAT").size() == 160; }, 20s));
+  EXPECT_FALSE(QFileInfo::exists(dir_.filePath("HISCORE.DAT")));
+  ASSERT_TRUE(waitForFirstFrame());
+  EXPECT_TRUE(exitsCleanly());
+}
+
 }  // namespace
