@@ -12,3 +12,21 @@ zaf_warnings(icons_wine_tests)
 add_executable(display_wine_tests win32/DisplayWineTest.cpp)
 target_link_libraries(display_wine_tests PRIVATE zaf_desktop GTest::gtest)
 zaf_warnings(display_wine_tests)
+
+# The cues as the game stores them, played through Wine's sound stack. The host build passes
+# the folder of the rendered WAV files; without it (no UI build) there is nothing to play.
+if(ZAF_SOUNDS_DIR)
+  enable_language(RC)
+  set(cue_files)
+  foreach(cue BONE KINCS KISPENZ KOZELI NEWGAME REKORD TAVOLI VEGE)
+    list(APPEND cue_files ${ZAF_SOUNDS_DIR}/${cue}.wav)
+  endforeach()
+  # A library of its own: the compiler's warning flags mean nothing to windres.
+  add_library(cue_resources OBJECT win32/Sounds.rc)
+  target_include_directories(cue_resources PRIVATE ${ZAF_SOUNDS_DIR})
+  set_source_files_properties(win32/Sounds.rc PROPERTIES OBJECT_DEPENDS "${cue_files}")
+
+  add_executable(sound_wine_tests win32/SoundWineTest.cpp $<TARGET_OBJECTS:cue_resources>)
+  target_link_libraries(sound_wine_tests PRIVATE winmm GTest::gtest)
+  zaf_warnings(sound_wine_tests)
+endif()

@@ -5,7 +5,10 @@
 set -uo pipefail
 : "${WINEPREFIX:?wine-run.sh needs WINEPREFIX}"
 export WINEDEBUG=${WINEDEBUG:--all}
-export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d;winealsa.drv,winepulse.drv,wineoss.drv=d"
+# No sound drivers, unless the caller brings an ALSA device of its own (wine-sound.sh).
+alsa_off=winealsa.drv,
+[ "${ZAF_WINE_ALSA:-}" = 1 ] && alsa_off=
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d;${alsa_off}winepulse.drv,wineoss.drv=d"
 
 run() {
   local started=$SECONDS status
