@@ -192,10 +192,15 @@ Form::Form(const FormDesc& desc, QWidget* parent, Qt::WindowFlags flags)
         e->setObjectName(QString::fromLatin1(c.name));
         e->setMaxLength(c.maxLength > 0 ? c.maxLength : 32767);
         e->setText(QString::fromUtf8(c.text));
-        const QColor color = QColor::fromRgb(c.font.color);
-        e->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid #000000; background: #ffffff;"
-                                        " color: %1; padding: 0px 1px; }")
-                             .arg(color.name()));
+        // A flat box: the one-pixel frame is drawn on the form, the edit sits inside it.
+        e->setFrame(false);
+        QPalette palette = e->palette();
+        palette.setColor(QPalette::Base, Qt::white);
+        palette.setColor(QPalette::Text, QColor::fromRgb(c.font.color));
+        e->setPalette(palette);
+        auto* frame = new QGraphicsRectItem(QRectF(c.left + 0.5, c.top + 0.5, c.width - 1, c.height - 1), surface_);
+        frame->setPen(QPen(Qt::black, 1));
+        frame->setBrush(Qt::white);
         edits_.emplace(c.name, EditBox{e, &c});
         break;
       }
@@ -259,7 +264,7 @@ void Form::applyScale() {
 void Form::placeEdits() {
   for (auto& [name, box] : edits_) {
     const ControlDesc& c = *box.desc;
-    const QRect r = mapFromScene(QRectF(c.left, c.top, c.width, c.height)).boundingRect();
+    const QRect r = mapFromScene(QRectF(c.left + 1, c.top + 1, c.width - 2, c.height - 2)).boundingRect();
     box.edit->setGeometry(r.adjusted(0, 0, -1, -1));
     QFont f = MakeFont(c.font, desc_.font);
     f.setPixelSize(std::max(1, int(std::lround(c.font.height * scale_))));

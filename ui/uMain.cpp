@@ -1,6 +1,7 @@
 // The main window's handlers and the board view.
 #include "uMain.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGraphicsSceneMouseEvent>
 #include <QGuiApplication>
@@ -62,7 +63,6 @@ TForm1::TForm1(std::unique_ptr<zaf::desktop::Display> display)
   });
   // The pop-up is a window of its own in the design: it lies above the board.
   control("Panel1")->setZValue(1);
-  setWindowIcon(zaf::art::programIcon());
   FormCreate();
 }
 
@@ -132,9 +132,19 @@ void TForm1::FormShow() {
       adopt(view);
     }
   }
-  // Loading the sounds opens the audio device; that waits until the window is up.
-  QTimer::singleShot(0, this, [this] { cues_.load(); });
   Hiscore(false);
+}
+
+// What the first frame does not need waits until it is on the screen: the sounds (which
+// open the audio device) and the program icon.
+void TForm1::paintEvent(QPaintEvent* event) {
+  Form::paintEvent(event);
+  if (painted_) return;
+  painted_ = true;
+  QTimer::singleShot(0, this, [this] {
+    QApplication::setWindowIcon(zaf::art::programIcon());
+    cues_.load();
+  });
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
@@ -203,12 +213,14 @@ void TForm1::rescaled() {
     if (view) view->update();
 }
 
+// Each picture is rendered when first shown: the idle board needs only one of them.
 const QPixmap& TForm1::tilePixmap(int index) {
-  if (const qreal s = deviceScale(); s != tilesScale_) {
-    tilesScale_ = s;
-    for (int i = 0; i < int(tiles_.size()); ++i) tiles_[std::size_t(i)] = zaf::art::tile(i, s);
+  const auto i = std::size_t(index);
+  if (const qreal s = deviceScale(); s != tileScales_[i]) {
+    tileScales_[i] = s;
+    tiles_[i] = zaf::art::tile(index, s);
   }
-  return tiles_[std::size_t(index)];
+  return tiles_[i];
 }
 
 // ---- zaf::Screen ----

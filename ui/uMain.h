@@ -107,6 +107,7 @@ class TForm1 final : public Form, public zaf::Screen, public zaf::HiscoreView {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void rescaled() override;
 
@@ -120,9 +121,10 @@ class TForm1 final : public Form, public zaf::Screen, public zaf::HiscoreView {
   Cues cues_;
   std::array<FieldView*, zaf::kFields> FieldImage{};
   std::array<QPixmap, 35> tiles_;
-  qreal tilesScale_ = 0;
+  std::array<qreal, 35> tileScales_{};  // the scale each picture was rendered at
   bool fillsScreen_ = false;
   bool shown_ = false;
+  bool painted_ = false;
 };
 
 extern TForm1* Form1;

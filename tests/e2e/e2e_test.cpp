@@ -239,6 +239,7 @@ TEST_F(E2eTest, AWholeGameIsPlayedToTheSummary) {
   screenshot("name-window.png");
   xdotool({"type", "--delay", "20", "Teszt Elek"});
   std::this_thread::sleep_for(200ms);
+  screenshot("name-typed.png");
   click(nameWindow->x() + 200, nameWindow->y() + 248);  // its OK button
 
   ASSERT_TRUE(WaitFor([&] { return bool(summary = window("vége")); }, 5s));
