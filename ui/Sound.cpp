@@ -31,6 +31,11 @@ void Cues::load() {
   }
 }
 
+const QSoundEffect* Cues::effect(const QString& name) const {
+  auto it = effects_.find(name);
+  return it == effects_.end() ? nullptr : it->second.get();
+}
+
 void Cues::play(std::string_view name) {
   load();
   last_ = QString::fromUtf8(name.data(), qsizetype(name.size())).toLower();

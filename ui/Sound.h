@@ -24,6 +24,8 @@ class Cues {
 
   // The name of the last cue started, for tests; empty before the first.
   const QString& last() const { return last_; }
+  // The loaded effect of a cue, or nullptr.
+  const QSoundEffect* effect(const QString& name) const;
 
  private:
   std::unique_ptr<QTemporaryDir> dir_;

@@ -48,6 +48,14 @@ void UiTest::start(QSize size) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(form1));
 }
 
+void UiTest::startWith(std::unique_ptr<zaf::desktop::Display> display) {
+  auto* form1 = new TForm1(std::move(display));
+  new TForm2(form1);
+  new TForm3(form1);
+  form1->showAtStart();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form1));
+}
+
 void UiTest::writeFile(const QString& name, const QByteArray& bytes) {
   QFile f(dir_.filePath(name));
   ASSERT_TRUE(f.open(QIODevice::WriteOnly));

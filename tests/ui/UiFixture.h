@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <string>
 
+#include "Desktop.h"
 #include "HiscoreRec.h"
 #include "uEnd.h"
 #include "uHisco.h"
@@ -32,6 +33,9 @@ class UiTest : public ::testing::Test {
 
   // Creates the three windows as the program does and shows the main window at size.
   void start(QSize size = {1024, 768});
+  // The same with the machine's display and icons played by display, shown as the program
+  // shows it.
+  void startWith(std::unique_ptr<zaf::desktop::Display> display);
   void writeFile(const QString& name, const QByteArray& bytes);
   QByteArray readFile(const QString& name) const;
 
