@@ -88,11 +88,13 @@ void TForm1::FormCreate() {
   connect(screen, &QScreen::geometryChanged, this, [this](const QRect& g) {
     if (fillsScreen_) setGeometry(g);
   });
-  const zaf::desktop::Mode mode = display_->RecordMode();
-  OrigWidth = mode.OrigWidth;
-  OrigHeight = mode.OrigHeight;
-  OrigRefresh = mode.OrigRefresh;
-  display_->SetDisplayMode(1024, 768, 70);
+  Guarded([this] {
+    const zaf::desktop::Mode mode = display_->RecordMode();
+    OrigWidth = mode.OrigWidth;
+    OrigHeight = mode.OrigHeight;
+    OrigRefresh = mode.OrigRefresh;
+    display_->SetDisplayMode(1024, 768, 70);
+  });
 }
 
 void TForm1::showAtStart() {
@@ -142,8 +144,10 @@ void TForm1::paintEvent(QPaintEvent* event) {
   if (painted_) return;
   painted_ = true;
   QTimer::singleShot(0, this, [this] {
-    QApplication::setWindowIcon(zaf::art::programIcon());
-    cues_.load();
+    Guarded([this] {
+      QApplication::setWindowIcon(zaf::art::programIcon());
+      cues_.load();
+    });
   });
 }
 
@@ -153,7 +157,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
 }
 
 void TForm1::FormClose() {
-  display_->SetDisplayMode(OrigWidth, OrigHeight, OrigRefresh);
+  Guarded([this] { display_->SetDisplayMode(OrigWidth, OrigHeight, OrigRefresh); });
   // A failed icon restore is reported, and the program ends all the same: the player
   // asked to leave, and the display mode is already back.
   Guarded([this] { display_->RestoreDesktopIcons(); });
