@@ -120,6 +120,8 @@ void TForm1::showEvent(QShowEvent* event) {
     FormShow();
   } catch (const std::exception& e) {
     QTimer::singleShot(0, this, [message = QString::fromUtf8(e.what())] { ShowError(message); });
+  } catch (...) {
+    QTimer::singleShot(0, this, [] { ShowError(QStringLiteral("Unknown error")); });
   }
 }
 
