@@ -45,10 +45,11 @@ void FieldView::mouseReleaseEvent(QGraphicsSceneMouseEvent* event) {
 
 // ---- TForm1 ----
 
-TForm1::TForm1(std::unique_ptr<zaf::desktop::Display> display)
+TForm1::TForm1(std::unique_ptr<zaf::desktop::Display> display, zaf::FileSystem& files)
     : Form(Form1Desc, nullptr, Qt::Window),
       display_(std::move(display)),
-      game_(*this, random_) {
+      game_(*this, random_),
+      store_("HISCORE.DAT", files) {
   Form1 = this;
   Timer1.setInterval(1000);
   Timer2.setInterval(1500);

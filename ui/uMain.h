@@ -51,8 +51,10 @@ class FieldView : public QGraphicsItem {
 class TForm1 final : public Form, public zaf::Screen, public zaf::HiscoreView {
  public:
   // display: the machine's display mode and desktop icons (tests pass one that refuses
-  // everything). FormCreate runs inside the constructor.
-  explicit TForm1(std::unique_ptr<zaf::desktop::Display> display);
+  // everything). files: where HISCORE.DAT is read and written (tests make single steps
+  // fail); it must outlive the window. FormCreate runs inside the constructor.
+  explicit TForm1(std::unique_ptr<zaf::desktop::Display> display,
+                  zaf::FileSystem& files = zaf::SystemFileSystem());
   ~TForm1() override;
 
   // Shows the window as FormCreate left it: filling the screen, or at its design size

@@ -1,0 +1,272 @@
+// HISCORE.DAT failing at single steps under the real windows: a failed save keeps the old
+// file and stops before the summary; a failed start-up load still leaves a playable game.
+#include <QDir>
+#include <QTest>
+#include <cstring>
+#include <map>
+
+#include "FileSystem.h"
+#include "HiscoreError.h"
+#include "UiFixture.h"
+
+namespace zaf::ui::test {
+namespace {
+
+// The steps of the file layer that a fault can hit. The two closes are told apart: the
+// file of a save or first-run creation, and the existing file that a load reads.
+enum class Op { CreateTemp, Write, Sync, CloseNew, Replace, Read, CloseRead };
+
+const char* OpName(Op op) {
+  switch (op) {
+    case Op::CreateTemp: return "create";
+    case Op::Write: return "write";
+    case Op::Sync: return "sync";
+    case Op::CloseNew: return "close of the new file";
+    case Op::Replace: return "rename";
+    case Op::Read: return "read";
+    case Op::CloseRead: return "close after reading";
+  }
+  return "?";
+}
+
+// The real files, with the nth call of one step failing once armed: a read or write may
+// come up short (a short file, a full disk); any step may throw a code.
+class FaultyFiles final : public zaf::FileSystem {
+ public:
+  // shortCount: the read or write returns half of what it was asked, and throws nothing.
+  void arm(Op op, int nth, int code, bool shortCount = false) {
+    op_ = op;
+    nth_ = nth;
+    code_ = code;
+    short_ = shortCount;
+    calls_.clear();
+    armed_ = true;
+  }
+  void disarm() { armed_ = false; }
+
+  std::unique_ptr<zaf::File> openExisting(const std::string& p) override {
+    return std::make_unique<Faulty>(*this, real_.openExisting(p), Op::CloseRead);
+  }
+  void checkReplaceable(const std::string& p) override { real_.checkReplaceable(p); }
+  std::unique_ptr<zaf::File> createTemp(const std::string& p, std::string& name) override {
+    if (hit(Op::CreateTemp)) throw zaf::HiscoreError(code_);
+    return std::make_unique<Faulty>(*this, real_.createTemp(p, name), Op::CloseNew);
+  }
+  void replace(const std::string& from, const std::string& to) override {
+    if (hit(Op::Replace)) throw zaf::HiscoreError(code_);
+    real_.replace(from, to);
+  }
+  void remove(const std::string& p) noexcept override { real_.remove(p); }
+
+ private:
+  struct Faulty final : zaf::File {
+    Faulty(FaultyFiles& owner, std::unique_ptr<zaf::File> f, Op close)
+        : fs(owner), file(std::move(f)), closeOp(close) {}
+    std::size_t read(void* d, std::size_t n) override {
+      if (fs.hit(Op::Read)) {
+        if (!fs.short_) throw zaf::HiscoreError(fs.code_);
+        n /= 2;
+      }
+      return file->read(d, n);
+    }
+    std::size_t write(const void* d, std::size_t n) override {
+      if (fs.hit(Op::Write)) {
+        if (!fs.short_) throw zaf::HiscoreError(fs.code_);
+        n /= 2;
+      }
+      return file->write(d, n);
+    }
+    void sync() override {
+      if (fs.hit(Op::Sync)) throw zaf::HiscoreError(fs.code_);
+      file->sync();
+    }
+    void close() override {
+      file->close();
+      if (fs.hit(closeOp)) throw zaf::HiscoreError(fs.code_);
+    }
+    FaultyFiles& fs;
+    std::unique_ptr<zaf::File> file;
+    Op closeOp;
+  };
+
+  bool hit(Op op) { return armed_ && op == op_ && ++calls_[op] == nth_; }
+
+  zaf::FileSystem& real_ = zaf::SystemFileSystem();
+  bool armed_ = false;
+  Op op_ = Op::Read;
+  int nth_ = 0;
+  int code_ = 0;
+  bool short_ = false;
+  std::map<Op, int> calls_;
+};
+
+class FaultTest : public UiTest {
+ protected:
+  // As UiTest::start, with HISCORE.DAT behind files.
+  void startOn(zaf::FileSystem& files) {
+    auto* form1 = new TForm1(zaf::desktop::RefusingDisplay(), files);
+    new TForm2(form1);
+    new TForm3(form1);
+    form1->setGeometry(QRect(0, 0, 1024, 768));
+    form1->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form1));
+  }
+  QStringList filesInDir() const { return QDir(dir_.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot); }
+  QByteArray tableBytes() { return {reinterpret_cast<const char*>(&game().HiscoreTable), 160}; }
+  // Answers the windows of a game's end and logs them: the name window gets name typed.
+  void answerEnd(std::vector<std::string>& events, QString& error, const QString& name) {
+    watch([&events, &error, name](QWidget* w) {
+      if (w == Form2) {
+        events.push_back("name");
+        TypeText(Form2->edit("Edit1"), name);  // replaces the selected previous name
+        Form2->Image2Click();
+      } else if (w == Form3) {
+        events.push_back("summary");
+        Form3->Image7Click();
+      } else if (const QString text = AnswerErrorBox(w); !text.isEmpty()) {
+        events.push_back("error");
+        error = text;
+      }
+    });
+  }
+  // A new game takes clicks: the first covered field becomes revealed.
+  void expectPlayable() {
+    form().Button2Click();
+    ASSERT_TRUE(form().Timer1.isActive());
+    for (int x = 1; x <= zaf::kColumns; ++x)
+      for (int y = 1; y <= zaf::kRows; ++y)
+        if (form().field(x, y)->armed() && game().open(x, y) == 0) {
+          const int free = game().FreeCount;
+          clickField(x, y);
+          EXPECT_EQ(game().open(x, y), 1);
+          EXPECT_EQ(game().FreeCount, free - 1);
+          return;
+        }
+    ADD_FAILURE() << "no field takes a click";
+  }
+
+  FaultyFiles files_;
+};
+
+struct SaveFault {
+  Op op;
+  int nth;
+  int code;
+  bool shortCount;
+  const char* shown;
+};
+
+const SaveFault kSaveFaults[] = {
+    {Op::Write, 3, zaf::HiscoreError::kDiskFull, false, "Disk full."},  // no space left
+    {Op::Write, 3, 0, true, "Disk full."},                               // the third entry comes up short
+    {Op::CloseNew, 1, 5, false, "File access denied."},
+    {Op::Replace, 1, 18, false, "I/O error 18."},                        // a rename across devices
+};
+
+TEST_F(FaultTest, AFailedSaveKeepsTheOldFileAndTheNextSaveWritesTheNewTable) {
+  for (const SaveFault& f : kSaveFaults) {
+    SCOPED_TRACE(std::string(OpName(f.op)) + " " + f.shown);
+    const QByteArray old = TableBytes({{{"Elso", 30000}, {"Masodik", 29999}, {"Harmadik", 0},
+                                        {"Negyedik", 0}, {"Otodik", 0}}});
+    writeFile("HISCORE.DAT", old);
+    startOn(files_);
+    std::vector<std::string> events;
+    QString error;
+    answerEnd(events, error, "Kincs");
+
+    // Ranks 3 to 5 hold 0 points, so both games below end with a record.
+    files_.arm(f.op, f.nth, f.code, f.shortCount);
+    newGame(2024);
+    playToEnd();
+    EXPECT_EQ(events, (std::vector<std::string>{"name", "error"}));
+    EXPECT_EQ(error, f.shown);
+    EXPECT_EQ(readFile("HISCORE.DAT"), old);
+    EXPECT_EQ(filesInDir(), QStringList{"HISCORE.DAT"});  // no temporary file left
+    EXPECT_EQ(zaf::DisplayName(game().HiscoreTable[2]), "Kincs");
+    EXPECT_EQ(form().label("name3")->text(), "Harmadik");
+
+    // The next record saves both: the one waiting in memory and its own.
+    files_.disarm();
+    events.clear();
+    answerEnd(events, error, "Masik");
+    newGame(77);
+    playToEnd();
+    EXPECT_EQ(events, (std::vector<std::string>{"name", "summary"}));
+    EXPECT_EQ(readFile("HISCORE.DAT"), tableBytes());
+    const QString names = QStringList{form().label("name3")->text(), form().label("name4")->text()}.join(",");
+    EXPECT_TRUE(names == "Kincs,Masik" || names == "Masik,Kincs") << names.toStdString();
+    EXPECT_EQ(filesInDir(), QStringList{"HISCORE.DAT"});
+
+    stopWatching();
+    delete Form1;
+  }
+}
+
+// Every code of the file layer's table, the mapped ones and one that is not.
+const int kLoadCodes[] = {2, 3, 4, 5, 100, 101, 32};
+
+struct LoadStep {
+  bool fileThere;  // read path; else the first run creates the file
+  Op op;
+  int nth;
+  const char* score1;  // what the side panel shows afterwards
+  bool rules;          // the rules picture opened
+};
+
+// A failure before the table is shown leaves the labels as designed; the creation shows the
+// defaults and opens the rules before its file is put in place.
+const LoadStep kLoadSteps[] = {
+    {false, Op::CreateTemp, 1, "3000", false},
+    {false, Op::Write, 1, "3000", false},
+    {false, Op::Write, 2, "3000", false},
+    {false, Op::Write, 3, "3000", false},
+    {false, Op::Write, 4, "3000", false},
+    {false, Op::Write, 5, "3000", false},
+    {false, Op::Sync, 1, "5000", true},
+    {false, Op::CloseNew, 1, "5000", true},
+    {false, Op::Replace, 1, "5000", true},
+    {true, Op::Read, 1, "3000", false},
+    {true, Op::Read, 2, "3000", false},
+    {true, Op::Read, 3, "3000", false},
+    {true, Op::Read, 4, "3000", false},
+    {true, Op::Read, 5, "3000", false},
+    {true, Op::CloseRead, 1, "900", false},
+};
+
+TEST_F(FaultTest, AFailedStartUpLoadIsReportedAndTheGameGoesOn) {
+  const QByteArray file = TableBytes({{{"Anna", 900}, {"Bea", 800}, {"Cili", 700}, {"Dora", 600}, {"Emma", 500}}});
+  for (const LoadStep& s : kLoadSteps) {
+    for (int code : kLoadCodes) {
+      const std::string expected = zaf::HiscoreError(code).what() + std::string(".");
+      SCOPED_TRACE(std::string(OpName(s.op)) + " " + std::to_string(s.nth) + ": " + expected);
+      QDir(dir_.path()).remove("HISCORE.DAT");
+      if (s.fileThere) writeFile("HISCORE.DAT", file);
+      // 100 and 101 come from reads and writes that come up short, as they do in use.
+      const bool shortCount = (s.op == Op::Read && code == 100) || (s.op == Op::Write && code == 101);
+      files_.arm(s.op, s.nth, code, shortCount);
+      QString error;
+      bool shownMeanwhile = false;
+      watch([&](QWidget* w) {
+        shownMeanwhile = Form1 && Form1->isVisible();
+        error = AnswerErrorBox(w);
+      });
+      startOn(files_);
+      ASSERT_TRUE(QTest::qWaitFor([&] { return !error.isEmpty(); }, 3000));
+      stopWatching();
+      files_.disarm();
+      EXPECT_EQ(error.toStdString(), expected);
+      EXPECT_TRUE(shownMeanwhile);
+      EXPECT_TRUE(form().isVisible());
+      EXPECT_EQ(form().label("score1")->text(), s.score1);
+      EXPECT_EQ(form().control("Image4")->isVisible(), s.rules);
+      // A read leaves the file as it was; a failed creation leaves nothing behind.
+      EXPECT_EQ(readFile("HISCORE.DAT"), s.fileThere ? file : QByteArray());
+      EXPECT_EQ(filesInDir(), s.fileThere ? QStringList{"HISCORE.DAT"} : QStringList{});
+      expectPlayable();
+      delete Form1;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace zaf::ui::test
