@@ -16,6 +16,7 @@
 #include <iostream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "HiscoreRec.h"
@@ -89,13 +90,17 @@ int main(int argc, char** argv) {
   }
   std::filesystem::current_path(dir);
 
-  // The side panel's white card, black until the program has painted.
+  // A few points of the screen, black until a window has painted: the side panel's white
+  // card for this game, the top-left corner where other programs open without a window manager.
   auto painted = [&] {
-    XImage* img = XGetImage(x, root, 150, 740, 1, 1, AllPlanes, ZPixmap);
-    if (!img) return false;
-    const unsigned long pixel = XGetPixel(img, 0, 0);
-    XDestroyImage(img);
-    return (pixel & 0xffffff) != 0;
+    for (const auto& [px, py] : {std::pair{150, 740}, std::pair{40, 40}, std::pair{200, 120}}) {
+      XImage* img = XGetImage(x, root, px, py, 1, 1, AllPlanes, ZPixmap);
+      if (!img) continue;
+      const unsigned long pixel = XGetPixel(img, 0, 0);
+      XDestroyImage(img);
+      if ((pixel & 0xffffff) != 0) return true;
+    }
+    return false;
   };
   if (painted()) {
     std::cerr << "the screen is not black before the start (start Xvfb with -br)\n";
