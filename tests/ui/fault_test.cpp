@@ -111,7 +111,10 @@ class FaultTest : public UiTest {
     form1->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form1));
   }
-  QStringList filesInDir() const { return QDir(dir_.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot); }
+  // The names in the scratch folder, for messages that can be read.
+  std::string filesInDir() const {
+    return QDir(dir_.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot).join(' ').toStdString();
+  }
   QByteArray tableBytes() { return {reinterpret_cast<const char*>(&game().HiscoreTable), 160}; }
   // Answers the windows of a game's end and logs them: the name window gets name typed.
   void answerEnd(std::vector<std::string>& events, QString& error, const QString& name) {
@@ -181,7 +184,7 @@ TEST_F(FaultTest, AFailedSaveKeepsTheOldFileAndTheNextSaveWritesTheNewTable) {
     EXPECT_EQ(events, (std::vector<std::string>{"name", "error"}));
     EXPECT_EQ(error, f.shown);
     EXPECT_EQ(readFile("HISCORE.DAT"), old);
-    EXPECT_EQ(filesInDir(), QStringList{"HISCORE.DAT"});  // no temporary file left
+    EXPECT_EQ(filesInDir(), "HISCORE.DAT");  // no temporary file left
     EXPECT_EQ(zaf::DisplayName(game().HiscoreTable[2]), "Kincs");
     EXPECT_EQ(form().label("name3")->text(), "Harmadik");
 
@@ -195,7 +198,7 @@ TEST_F(FaultTest, AFailedSaveKeepsTheOldFileAndTheNextSaveWritesTheNewTable) {
     EXPECT_EQ(readFile("HISCORE.DAT"), tableBytes());
     const QString names = QStringList{form().label("name3")->text(), form().label("name4")->text()}.join(",");
     EXPECT_TRUE(names == "Kincs,Masik" || names == "Masik,Kincs") << names.toStdString();
-    EXPECT_EQ(filesInDir(), QStringList{"HISCORE.DAT"});
+    EXPECT_EQ(filesInDir(), "HISCORE.DAT");
 
     stopWatching();
     delete Form1;
@@ -261,7 +264,7 @@ TEST_F(FaultTest, AFailedStartUpLoadIsReportedAndTheGameGoesOn) {
       EXPECT_EQ(form().control("Image4")->isVisible(), s.rules);
       // A read leaves the file as it was; a failed creation leaves nothing behind.
       EXPECT_EQ(readFile("HISCORE.DAT"), s.fileThere ? file : QByteArray());
-      EXPECT_EQ(filesInDir(), s.fileThere ? QStringList{"HISCORE.DAT"} : QStringList{});
+      EXPECT_EQ(filesInDir(), s.fileThere ? "HISCORE.DAT" : "");
       expectPlayable();
       delete Form1;
     }
