@@ -6,6 +6,7 @@
 
 #include "DisplayMode.h"
 #include "Os.h"
+#include "Watchdog.h"
 
 namespace zaf::desktop {
 namespace {
@@ -109,10 +110,25 @@ class Win32Os final : public Os {
   }
   long RegCloseKey(Hkey key) override { return ::RegCloseKey(hkey(key)); }
 
+  // The first change is the switch: a helper holding the mode in force is started before it.
+  // The change after a switch is the restore: the helper's work ends with it.
   long ChangeDisplaySettingsA(const std::uint8_t* devMode, std::uint32_t flags) override {
+    const bool restoring = watchdog_.armed();
+    if (!restoring && !watched_) {
+      watched_ = true;
+      DEVMODEA now{};
+      now.dmSize = sizeof now;
+      // Without the helper the game goes on as designed: the restore at close still runs.
+      if (::EnumDisplaySettingsA(nullptr, ENUM_CURRENT_SETTINGS, &now)) {
+        watchdog_.arm(now.dmPelsWidth, now.dmPelsHeight, now.dmDisplayFrequency);
+      }
+    }
     DEVMODEA mode;
     std::memcpy(&mode, devMode, sizeof mode);
-    return ::ChangeDisplaySettingsA(&mode, flags);
+    const long result = ::ChangeDisplaySettingsA(&mode, flags);
+    // A refused switch changed nothing, so there is nothing for the helper to put back.
+    if (restoring || result != DISP_CHANGE_SUCCESSFUL) watchdog_.done();
+    return result;
   }
   int GetSystemMetrics(int index) override { return ::GetSystemMetrics(index); }
   // The screen's device context: the refresh rate is the display's, whatever window asks.
@@ -129,6 +145,10 @@ class Win32Os final : public Os {
     platformId = info.dwPlatformId;
     return true;
   }
+
+ private:
+  Watchdog watchdog_;
+  bool watched_ = false;  // a helper has been asked for once; the game switches once per run
 };
 
 }  // namespace
