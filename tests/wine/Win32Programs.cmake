@@ -30,3 +30,19 @@ if(ZAF_SOUNDS_DIR)
   target_link_libraries(sound_wine_tests PRIVATE winmm GTest::gtest)
   zaf_warnings(sound_wine_tests)
 endif()
+
+# The watchdog helper's tests: a stand-in game, with the helper copied beside it as it ships.
+set(helper_beside ${CMAKE_CURRENT_BINARY_DIR}/zafirella-watchdog.exe)
+add_custom_command(OUTPUT ${helper_beside}
+                   COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:zafirella_watchdog> ${helper_beside}
+                   DEPENDS zafirella_watchdog)
+add_custom_target(watchdog_beside_tests DEPENDS ${helper_beside})
+
+add_executable(mode_holder win32/ModeHolder.cpp)
+target_link_libraries(mode_holder PRIVATE zaf_desktop)
+zaf_warnings(mode_holder)
+
+add_executable(watchdog_wine_tests win32/WatchdogWineTest.cpp)
+target_link_libraries(watchdog_wine_tests PRIVATE zaf_desktop GTest::gtest GTest::gtest_main)
+add_dependencies(watchdog_wine_tests mode_holder watchdog_beside_tests)
+zaf_warnings(watchdog_wine_tests)
