@@ -66,4 +66,15 @@ inline std::string OpenBoard(int tx, int ty) {
   return board;
 }
 
+// A board of rocks but for the fields that row 1 starts with, such as "*$B".
+inline std::string RockBoard(std::string_view row1) {
+  std::string board;
+  for (int y = 1; y <= kRows; ++y) {
+    std::string row(kColumns, 'R');
+    if (y == 1) row.replace(0, row1.size(), row1);
+    board += row + '\n';
+  }
+  return board;
+}
+
 }  // namespace zaf

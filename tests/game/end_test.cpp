@@ -94,11 +94,7 @@ TEST_F(End, NameTheFileCannotHoldIsRefused) {
 
 TEST_F(End, BoardExhaustedByAnEarlyFindPaysAnotherThousand) {
   // Two covered fields: a hint and the treasure. Clicking both ends the game after the find.
-  std::string board(kFields + kRows, 'P');
-  for (int y = 1; y <= kRows; ++y) board[static_cast<std::size_t>(y * (kColumns + 1) - 1)] = '\n';
-  board[0] = '*';
-  board[1] = '.';
-  place(board, 3);
+  place(RockBoard("*."), 3);
   for (auto& rec : game.HiscoreTable) rec.Points = 65535;  // no record: the end cue plays
   game.SoundOn = 1;
   game.FieldClick(2, 1);
@@ -115,13 +111,7 @@ TEST_F(End, BoardExhaustedByAnEarlyFindPaysAnotherThousand) {
 
 TEST_F(End, FindWithOnlyMoneyAndBonesLeftHidesNoTreasureAndPlaysOn) {
   // The treasure and three covered fields that can't take the next one.
-  std::string board(kFields + kRows, 'R');
-  for (int y = 1; y <= kRows; ++y) board[static_cast<std::size_t>(y * (kColumns + 1) - 1)] = '\n';
-  board[0] = '*';
-  board[1] = '$';
-  board[2] = 'B';
-  board[3] = '$';
-  place(board, 7);
+  place(RockBoard("*$B$"), 7);
   game.FieldClick(1, 1);  // would never return if it kept drawing
   EXPECT_EQ(game.BagCount, 8);
   EXPECT_EQ(game.TreasureX, 1);
@@ -142,11 +132,7 @@ TEST_F(End, FindWithOnlyMoneyAndBonesLeftHidesNoTreasureAndPlaysOn) {
 TEST_F(End, TwentyFourthFindWithNowhereToHideTheLastEndsTheGame) {
   // The 25th treasure finds no field, so its place stays on the 24th: the end test sees the
   // 25th treasure "found" there and ends the game, paying the fresh 1000.
-  std::string board(kFields + kRows, 'R');
-  for (int y = 1; y <= kRows; ++y) board[static_cast<std::size_t>(y * (kColumns + 1) - 1)] = '\n';
-  board[0] = '*';
-  board[1] = 'B';
-  place(board, 24);
+  place(RockBoard("*B"), 24);
   game.TreasureValue = 600;
   for (auto& rec : game.HiscoreTable) rec.Points = 65535;
   game.FieldClick(1, 1);
