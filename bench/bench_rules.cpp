@@ -6,21 +6,21 @@
 #include "RecordingScreen.h"
 
 static void NewGame(benchmark::State& state) {
-  zaf::RecordingScreen screen(false);
-  zaf::Random random(1);
-  zaf::Game game(screen, random);
+  zaf::RulesTable table;
+  table.seed(1);
   for (auto _ : state) {
-    game.Button2Click();
-    benchmark::DoNotOptimize(game.FieldCode);
+    table.newGame();
+    benchmark::DoNotOptimize(table.game().board().FieldCode);
   }
 }
 BENCHMARK(NewGame);
 
 static void WholeGame(benchmark::State& state) {
+  zaf::RulesTable table;
   zaf::Player player(false);
   std::uint64_t seed = 1;
   for (auto _ : state) {
-    auto r = player.play(seed++);
+    auto r = player.play(table, seed++);
     benchmark::DoNotOptimize(r);
   }
 }
@@ -32,22 +32,21 @@ static void RulesOfAGame(benchmark::State& state) {
   std::vector<Recorded> games;
   zaf::Player player(false);
   for (std::uint64_t seed = 1; seed <= 100; ++seed) {
+    zaf::RulesTable recorder;
     games.push_back({seed, {}});
-    player.play(seed, &games.back().events);
+    player.play(recorder, seed, &games.back().events);
   }
   std::size_t next = 0;
   for (auto _ : state) {
     const Recorded& g = games[next++ % games.size()];
-    zaf::RecordingScreen screen(false);
-    zaf::Random random(g.seed);
-    zaf::Game game(screen, random);
-    game.HiscoreTable = player.table();
+    zaf::RulesTable table;
+    table.seed(g.seed);
     for (const auto& e : g.events) {
-      if (e.kind == zaf::Event::NewGame) game.Button2Click();
-      else if (e.kind == zaf::Event::Tick) game.Timer1Timer();
-      else game.FieldClick(e.x, e.y);
+      if (e.kind == zaf::Event::NewGame) table.newGame();
+      else if (e.kind == zaf::Event::Tick) table.tick();
+      else table.click(e.x, e.y);
     }
-    benchmark::DoNotOptimize(game.Score);
+    benchmark::DoNotOptimize(table.game().totals().Score);
   }
 }
 BENCHMARK(RulesOfAGame)->Unit(benchmark::kMicrosecond);

@@ -3,15 +3,13 @@
 
 #include <algorithm>
 #include <array>
-#include <stdexcept>
 #include <string>
-
-#include "Cp1250.h"
 
 namespace zaf {
 namespace {
 
-std::string plus(std::int32_t n) { return "+" + std::to_string(n); }
+std::string number(std::int32_t n) { return std::to_string(n); }
+std::string plus(std::int32_t n) { return "+" + number(n); }
 
 // An offset from a field to the treasure along one axis, as one of six classes:
 // its sign (-1, 0, +1) and whether it is more than 3.
@@ -27,31 +25,29 @@ constexpr auto kHintByClass = [] {
   return table;
 }();
 
-bool isNearHint(std::uint8_t c) { return c >= 1 && c <= 9; }
-bool isFarHint(std::uint8_t c) { return c >= 11 && c <= 19; }
-
 }  // namespace
 
-void Game::Button2Click() {
-  if (SoundOn) screen_.playCue("newgame");
+void Game::newGame() {
+  screen_.playCue(Cue::NewGame);
   screen_.hideRules();
 
-  ClockTicks = 0;
-  FreeCount = kFields;
-  BagCount = 0;
-  MoneySum = BoneSum = TreasureSum = ClockSum = StepSum = 0;
-  TreasureValue = kTreasureStart;
-  Score = 0;
+  Totals& t = totals_;
+  t.ClockTicks = 0;
+  t.FreeCount = kFields;
+  t.BagCount = 0;
+  t.MoneySum = t.BoneSum = t.TreasureSum = t.ClockSum = t.StepSum = 0;
+  t.TreasureValue = kTreasureStart;
+  t.Score = 0;
 
-  screen_.setLabel(Label::lblPlus, "");
+  screen_.setReadout(Readout::Gain, "");
   screen_.setClock(true);
-  screen_.setLabel(Label::lblPont, std::to_string(TreasureValue));
-  screen_.setLabel(Label::lblOssz, std::to_string(Score));
-  screen_.setLabel(Label::lblZsak, std::to_string(25));
+  screen_.setReadout(Readout::TreasureValue, number(t.TreasureValue));
+  screen_.setReadout(Readout::Score, number(t.Score));
+  screen_.setReadout(Readout::BagsLeft, number(kTreasuresPerGame));
 
   screen_.armBoard();
-  FieldCode.fill(0);
-  FieldOpen.fill(0);
+  board_.FieldCode.fill(0);
+  board_.FieldOpen.fill(0);
 
   struct Scatter { std::uint8_t code; int count; };
   constexpr Scatter kItems[] = {
@@ -62,20 +58,20 @@ void Game::Button2Click() {
       do {
         x = static_cast<int>(random_(kColumns)) + 1;
         y = static_cast<int>(random_(kRows)) + 1;
-      } while (code(x, y) != 0);
-      code(x, y) = item.code;
+      } while (board_.code(x, y) != 0);
+      board_.code(x, y) = item.code;
       if (item.code == Tile::Palm || item.code == Tile::Rock) {
-        open(x, y) = 1;
+        board_.open(x, y) = 1;
         DecFree(1);
       } else {
-        open(x, y) = 0;
+        board_.open(x, y) = 0;
       }
     }
   }
 
   for (int x = 1; x <= kColumns; ++x)
     for (int y = 1; y <= kRows; ++y) {
-      const std::uint8_t c = code(x, y);
+      const std::uint8_t c = board_.code(x, y);
       screen_.setFieldPicture(x, y, c == Tile::Money || c == Tile::Bone ? 0 : c);
     }
 
@@ -83,151 +79,150 @@ void Game::Button2Click() {
 }
 
 void Game::GenerateNewGame() {
+  Totals& t = totals_;
   CandidateCount = 0;
-  if (FreeCount < 20) {
+  if (t.FreeCount < 20) {
     for (int x = 1; x <= kColumns; ++x)
       for (int y = 1; y <= kRows; ++y)
-        if (open(x, y) == 0 && CandidateCount < CandidateList.size())
+        if (board_.covered(x, y) && CandidateCount < CandidateList.size())
           CandidateList[CandidateCount++] = {static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y)};
   }
 
-  ++BagCount;
-  screen_.setLabel(Label::lblZsak, std::to_string(26 - BagCount));
+  ++t.BagCount;
+  screen_.setReadout(Readout::BagsLeft, number(26 - t.BagCount));
 
-  if (FreeCount <= 0) return;
+  if (t.FreeCount <= 0) return;
 
   for (int x = 1; x <= kColumns; ++x)
     for (int y = 1; y <= kRows; ++y) {
-      std::uint8_t& c = code(x, y);
-      if (open(x, y) == 0 || c == 0 || c >= Tile::Treasure) continue;
-      c = static_cast<std::uint8_t>(c + (isFarHint(c) ? 10 : 20));
+      std::uint8_t& c = board_.code(x, y);
+      if (board_.covered(x, y) || c == 0 || c >= Tile::Treasure) continue;
+      c = static_cast<std::uint8_t>(c + (IsFarHint(c) ? 10 : 20));
       screen_.setFieldPicture(x, y, c);
     }
 
   // The draw below only ends on a field with a code under 20. When every covered field
   // holds money or a bone there is none, and the draw would never end: leave the treasure
   // where it was found, as for an exhausted board, and let the end test decide.
+  const auto& codes = board_.FieldCode;
   const bool placeable =
       CandidateCount == 0
-          ? std::any_of(FieldCode.begin(), FieldCode.end(), [](std::uint8_t c) { return c < Tile::Treasure; })
+          ? std::any_of(codes.begin(), codes.end(), [](std::uint8_t c) { return c < Tile::Treasure; })
           : std::any_of(CandidateList.begin(), CandidateList.begin() + CandidateCount,
-                        [this](FieldPos p) { return code(p.x, p.y) < Tile::Treasure; });
+                        [this](FieldPos p) { return board_.code(p.x, p.y) < Tile::Treasure; });
   if (!placeable) return;
 
   do {
     if (CandidateCount == 0) {
-      TreasureX = static_cast<std::uint8_t>(random_(kColumns) + 1);
-      TreasureY = static_cast<std::uint8_t>(random_(kRows) + 1);
+      t.TreasureX = static_cast<std::uint8_t>(random_(kColumns) + 1);
+      t.TreasureY = static_cast<std::uint8_t>(random_(kRows) + 1);
     } else {
       const auto& entry = CandidateList[random_(CandidateCount)];
-      TreasureX = entry.x;
-      TreasureY = entry.y;
+      t.TreasureX = entry.x;
+      t.TreasureY = entry.y;
     }
-  } while (code(TreasureX, TreasureY) >= Tile::Treasure);
-  code(TreasureX, TreasureY) = Tile::Treasure;
+  } while (board_.code(t.TreasureX, t.TreasureY) >= Tile::Treasure);
+  board_.code(t.TreasureX, t.TreasureY) = Tile::Treasure;
 
   // HintCode for every field, by the classes of its column's and its row's offsets: a
   // table look-up per field, since this runs 25 times a game over the whole board.
   std::array<std::uint8_t, kRows> rowClass{};
-  for (int y = 1; y <= kRows; ++y) rowClass[static_cast<std::size_t>(y - 1)] = OffsetClass(TreasureY - y);
+  for (int y = 1; y <= kRows; ++y) rowClass[static_cast<std::size_t>(y - 1)] = OffsetClass(t.TreasureY - y);
   for (int x = 1; x <= kColumns; ++x) {
-    const auto& hints = kHintByClass[OffsetClass(TreasureX - x)];
+    const auto& hints = kHintByClass[OffsetClass(t.TreasureX - x)];
     for (int y = 1; y <= kRows; ++y)
-      if (code(x, y) < Tile::Treasure) code(x, y) = hints[rowClass[static_cast<std::size_t>(y - 1)]];
+      if (board_.code(x, y) < Tile::Treasure) board_.code(x, y) = hints[rowClass[static_cast<std::size_t>(y - 1)]];
   }
 }
 
-void Game::FieldClick(int x, int y) {
-  screen_.disarmField(x, y);
-  const std::uint8_t c = code(x, y);
+std::optional<GameOver> Game::reveal(int x, int y) {
+  Totals& t = totals_;
+  const std::uint8_t c = board_.code(x, y);
 
-  if (SoundOn) {
-    if (isNearHint(c)) screen_.playCue("kozeli");
-    else if (isFarHint(c)) screen_.playCue("tavoli");
-    else if (c == Tile::Treasure && BagCount != kTreasuresPerGame) screen_.playCue("kincs");
-    else if (c == Tile::Money) screen_.playCue("kispenz");
-    else if (c == Tile::Bone) screen_.playCue("bone");
-  }
+  // The cue follows the code alone, before the covered test: the 25th treasure has none of
+  // its own, since its click ends the game with another.
+  if (IsNearHint(c)) screen_.playCue(Cue::Kozeli);
+  else if (IsFarHint(c)) screen_.playCue(Cue::Tavoli);
+  else if (c == Tile::Treasure && t.BagCount != kTreasuresPerGame) screen_.playCue(Cue::Kincs);
+  else if (c == Tile::Money) screen_.playCue(Cue::Kispenz);
+  else if (c == Tile::Bone) screen_.playCue(Cue::Bone);
 
-  if (open(x, y) != 0) return;
+  if (!board_.covered(x, y)) return std::nullopt;
 
   DecFree(1);
-  if (TreasureValue > 0 && c < Tile::Treasure) {
-    TreasureValue -= kStepPenalty;
-    if (TreasureValue < 0) TreasureValue = 0;
+  if (t.TreasureValue > 0 && c < Tile::Treasure) {
+    t.TreasureValue -= kStepPenalty;
+    if (t.TreasureValue < 0) t.TreasureValue = 0;
   }
-  StepSum += kStepPenalty;
-  screen_.setLabel(Label::lblPont, std::to_string(TreasureValue));
+  t.StepSum += kStepPenalty;
+  screen_.setReadout(Readout::TreasureValue, number(t.TreasureValue));
 
-  open(x, y) = 1;
+  board_.open(x, y) = 1;
   screen_.setFieldPicture(x, y, c);
 
   if (c == Tile::Money) {
-    Score += kMoneyGain;
-    MoneySum += kMoneyGain;
-    screen_.setLabel(Label::lblOssz, std::to_string(Score));
+    t.Score += kMoneyGain;
+    t.MoneySum += kMoneyGain;
+    screen_.setReadout(Readout::Score, number(t.Score));
     const std::string text = plus(kMoneyGain);
-    screen_.setLabel(Label::lblPlus, text);
-    screen_.ShowPanel(FieldLeft(x), FieldTop(y), text);
+    screen_.setReadout(Readout::Gain, text);
+    screen_.showGain(x, y, text);
   }
   if (c == Tile::Bone) {
-    Score -= kBoneLoss;
-    BoneSum += kBoneLoss;
-    screen_.setLabel(Label::lblOssz, std::to_string(Score));
-    const std::string text = "-" + std::to_string(kBoneLoss);
-    screen_.setLabel(Label::lblPlus, text);
-    screen_.ShowPanel(FieldLeft(x), FieldTop(y), text);
+    t.Score -= kBoneLoss;
+    t.BoneSum += kBoneLoss;
+    screen_.setReadout(Readout::Score, number(t.Score));
+    const std::string text = "-" + number(kBoneLoss);
+    screen_.setReadout(Readout::Gain, text);
+    screen_.showGain(x, y, text);
   }
-  if (x == TreasureX && y == TreasureY && BagCount < kTreasuresPerGame) {
-    Score += TreasureValue;
-    TreasureSum += TreasureValue;
-    const std::string text = plus(TreasureValue);
-    screen_.setLabel(Label::lblPlus, text);
-    screen_.ShowPanel(FieldLeft(x), FieldTop(y), text);
-    TreasureValue = kTreasureStart;
-    screen_.setLabel(Label::lblPont, std::to_string(TreasureValue));
-    screen_.setLabel(Label::lblOssz, std::to_string(Score));
+  if (x == t.TreasureX && y == t.TreasureY && t.BagCount < kTreasuresPerGame) {
+    t.Score += t.TreasureValue;
+    t.TreasureSum += t.TreasureValue;
+    const std::string text = plus(t.TreasureValue);
+    screen_.setReadout(Readout::Gain, text);
+    screen_.showGain(x, y, text);
+    t.TreasureValue = kTreasureStart;
+    screen_.setReadout(Readout::TreasureValue, number(t.TreasureValue));
+    screen_.setReadout(Readout::Score, number(t.Score));
     GenerateNewGame();
   }
 
-  if ((x == TreasureX && y == TreasureY && BagCount == kTreasuresPerGame) || FreeCount == 0)
-    endOfGame();
+  if ((x == t.TreasureX && y == t.TreasureY && t.BagCount == kTreasuresPerGame) || t.FreeCount == 0)
+    return endOfGame();
+  return std::nullopt;
 }
 
-void Game::Timer1Timer() {
-  ++ClockTicks;
+void Game::tick() {
+  Totals& t = totals_;
+  ++t.ClockTicks;
   const auto d = static_cast<std::int32_t>(random_(10) + 1);
-  ClockSum += d;
-  if (TreasureValue > 0) TreasureValue -= d;
-  else TreasureValue = 0;
-  screen_.setLabel(Label::lblPont, std::to_string(TreasureValue));
+  t.ClockSum += d;
+  if (t.TreasureValue > 0) t.TreasureValue -= d;
+  else t.TreasureValue = 0;
+  screen_.setReadout(Readout::TreasureValue, number(t.TreasureValue));
 }
 
-void Game::endOfGame() {
+GameOver Game::endOfGame() {
+  Totals& t = totals_;
   screen_.disarmBoard();
-  Score += TreasureValue;
-  TreasureSum += TreasureValue;
-  screen_.setLabel(Label::lblPlus, plus(TreasureValue));
-  screen_.setLabel(Label::lblPont, "");
-  screen_.setLabel(Label::lblOssz, std::to_string(Score));
+  t.Score += t.TreasureValue;
+  t.TreasureSum += t.TreasureValue;
+  screen_.setReadout(Readout::Gain, plus(t.TreasureValue));
+  screen_.setReadout(Readout::TreasureValue, "");
+  screen_.setReadout(Readout::Score, number(t.Score));
   screen_.setClock(false);
-  screen_.setLabel(Label::lblZsak, "0");
+  screen_.setReadout(Readout::BagsLeft, "0");
 
-  const int rank = RecordRank(HiscoreTable, Score);
-  if (rank == 0) {
-    if (SoundOn) screen_.playCue("vege");
-    screen_.showSummaryWindow();
-    return;
-  }
+  const int rank = RecordRank(table_, t.Score);
+  screen_.playCue(rank == 0 ? Cue::Vege : Cue::Rekord);
+  return {t.Score, rank};
+}
 
-  screen_.playCue("rekord");
-  const std::string name = screen_.showNameWindow();
-  const auto bytes = Utf8ToCp1250(name);
-  // The name window only takes characters that the file can hold.
-  if (!bytes) throw std::invalid_argument("A név olyan betűt tartalmaz, amelyet a ranglista nem tud tárolni");
-  InsertRecord(HiscoreTable, rank, *bytes, Score);
-  screen_.Hiscore(true);
-  screen_.showSummaryWindow();
+void Game::resume(const Position& position) {
+  board_ = position.board;
+  totals_ = position.totals;
+  CandidateCount = 0;
 }
 
 }  // namespace zaf

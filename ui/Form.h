@@ -1,14 +1,10 @@
-// A window built from its form description: a fixed logical surface of controls that is
-// shown scaled, so the whole form fits the window whatever the screen.
+// A window of the game without a toolkit: its form description as plain data, the state of
+// its controls, and what a window does with them (painting through a Painter, hit areas,
+// clicks, invalidation, the error box for whatever a handler raises). A front end shows it.
 #pragma once
 
-#include <QGraphicsItem>
-#include <QGraphicsView>
-#include <QLineEdit>
-#include <QEventLoop>
-#include <QPixmap>
+#include <cstdint>
 #include <functional>
-#include <map>
 #include <span>
 #include <string>
 #include <string_view>
@@ -16,24 +12,44 @@
 
 namespace zaf::ui {
 
-// The fonts of the design, by the metric-compatible families we ship with.
-inline constexpr const char* kSerif = "Liberation Serif";  // Times New Roman
-inline constexpr const char* kSans = "Liberation Sans";    // Arial, MS Sans Serif
-
-struct FontDesc {
-  const char* family = nullptr;  // nullptr: the form's font
-  int height = 0;                // character height in logical pixels
-  bool bold = false;
-  bool italic = false;
-  QRgb color = 0xff000000;
+struct Rgb {
+  std::uint8_t r = 0, g = 0, b = 0;
+  friend constexpr bool operator==(Rgb, Rgb) = default;
 };
 
-enum class Kind { Picture, Label, Panel, Edit };
+// The typefaces of the design, by the names it gives them; a front end maps each to a
+// font the machine has.
+enum class Face : std::uint8_t { TimesNewRoman, Arial, MsSansSerif };
+constexpr const char* FaceName(Face face) {
+  switch (face) {
+    case Face::TimesNewRoman: return "Times New Roman";
+    case Face::Arial: return "Arial";
+    case Face::MsSansSerif: return "MS Sans Serif";
+  }
+  return "";
+}
 
-// Which stored picture a picture control shows; None leaves it see-through.
-enum class Art {
-  None, PanelBackground, NameBackground, SummaryBackground, OkButton, ClockFace, Rules,
-  SoundOn, Tile12, Tile20, Tile33, Tile34,
+struct FontDesc {
+  Face face = Face::MsSansSerif;
+  int height = 11;  // character height in form pixels
+  bool bold = false;
+  bool italic = false;
+  Rgb color{};
+};
+
+enum class Align : std::uint8_t { Left, Center, Right };
+
+enum class Kind : std::uint8_t { Picture, Label, Panel, Edit };
+
+// The stored pictures, by what they show. Tile and Sound take an index: the tile picture
+// 0..34 of the board, the sound button's 0 (off) or 1 (on).
+enum class Art : std::uint8_t {
+  None, Tile, Sound, PanelBackground, NameBackground, SummaryBackground, OkButton, ClockFace, Rules,
+};
+struct Picture {
+  Art art = Art::None;
+  std::uint8_t index = 0;
+  friend constexpr bool operator==(Picture, Picture) = default;
 };
 
 // One control of a form description; what a row does not name keeps these defaults.
@@ -41,167 +57,156 @@ struct ControlDesc {
   const char* name = "";
   Kind kind = Kind::Picture;
   int left = 0, top = 0, width = 0, height = 0;
-  Art picture = Art::None;
-  bool whiteTransparent = false;  // white pixels of the picture let the form show through
-  FontDesc font{};
-  Qt::Alignment align = Qt::AlignLeft;
-  bool opaque = false;            // a label or panel fills its rectangle with background
-  QRgb background = 0xffffffff;
-  bool autoSize = false;          // the label's width follows its text
-  const char* text = "";          // UTF-8
-  const char* tooltip = nullptr;  // UTF-8
-  bool hand = false;              // the hand-pointing cursor
+  Picture picture{};
+  bool whiteTransparent = false;    // white pixels of the picture let the form show through
+  const FontDesc* font = nullptr;   // nullptr: the form's font
+  Align align = Align::Left;
+  bool opaque = false;              // a label or panel fills its rectangle with its background
+  Rgb background{255, 255, 255};
+  bool autoSize = false;            // the label's width follows its text
+  const char* text = "";            // UTF-8
+  const char* tooltip = nullptr;    // UTF-8
+  bool hand = false;                // the hand-pointing cursor
   bool visible = true;
-  int maxLength = 0;              // edit boxes
-  const char* onClick = nullptr;  // the handler's name, bound by the window class
-  const char* onMouseMove = nullptr;
+  int maxLength = 0;                // edit boxes: characters, 0 for no limit
 };
 
 struct FormDesc {
   const char* name;
   const char* caption;
-  int width, height;  // client area in logical pixels
-  QRgb color;
+  int width, height;  // client area in form pixels
+  Rgb color;
   FontDesc font;
   std::span<const ControlDesc> controls;
 };
 
-class Form;
+struct Rect {
+  int left = 0, top = 0, width = 0, height = 0;
+  int right() const { return left + width; }
+  int bottom() const { return top + height; }
+  bool contains(double x, double y) const { return x >= left && x < right() && y >= top && y < bottom(); }
+  bool intersects(const Rect& o) const {
+    return left < o.right() && o.left < right() && top < o.bottom() && o.top < bottom();
+  }
+  friend constexpr bool operator==(const Rect&, const Rect&) = default;
+};
 
-// A control on the form's surface. Its rectangle is its hit area; a control without a
-// click handler lets presses through to what lies beneath it.
-class Control : public QGraphicsItem {
+// A point on the form, in form pixels; a front end passes the centre of the window pixel
+// under the mouse, so that a press and a release on one pixel always meet the same control.
+struct Point {
+  double x = 0, y = 0;
+};
+
+// What a front end draws with. Coordinates are form pixels; the front end scales them.
+class Painter {
  public:
-  Control(const ControlDesc& desc, Form& form);
-  QRectF boundingRect() const override { return {0, 0, width_, height_}; }
-  const std::string& name() const { return name_; }
-  void setSize(qreal w, qreal h);
+  virtual ~Painter() = default;
+  virtual void fillRect(const Rect& r, Rgb color) = 0;
+  // The picture with its top-left corner at (clip.left, clip.top), cut at clip.
+  virtual void drawPicture(Picture picture, const Rect& clip, bool whiteTransparent) = 0;
+  // One line of plain text inside r, from its top, never read as markup; cut at r.
+  virtual void drawText(const Rect& r, std::string_view utf8, const FontDesc& font, Align align) = 0;
+  virtual int textWidth(std::string_view utf8, const FontDesc& font) = 0;
+};
 
-  std::function<void()> onClick;
+class FrontEnd;
+
+// A control of a shown form: where it is and what it shows now.
+struct Control {
+  explicit Control(const ControlDesc& d)
+      : desc(&d), rect{d.left, d.top, d.width, d.height}, visible(d.visible), text(d.text), picture(d.picture) {}
+
+  const ControlDesc* desc;
+  Rect rect;
+  bool visible;
+  std::string text;  // UTF-8
+  Picture picture;
+  std::function<void()> onClick;      // a control without one lets presses through
   std::function<void()> onMouseMove;
-
- protected:
-  void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
-  void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override;
-  void hoverEnterEvent(QGraphicsSceneHoverEvent* event) override;
-  void hoverMoveEvent(QGraphicsSceneHoverEvent* event) override;
-
-  Form& form_;
-
- private:
-  std::string name_;
-  qreal width_, height_;
 };
 
-// A picture drawn from the control's top-left corner and cut at its edges.
-class Picture : public Control {
+enum class Key : std::uint8_t { Enter, Escape, Space };
+
+class Form {
  public:
-  Picture(const ControlDesc& desc, Form& form);
-  // source renders the picture at a scale (device pixels per logical pixel); it is called
-  // again whenever the scale changes.
-  void setSource(std::function<QPixmap(qreal)> source);
-  void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override;
-  void rescale();
-
- private:
-  std::function<QPixmap(qreal)> source_;
-  QPixmap pixmap_;
-  bool whiteTransparent_;
-  qreal deviceScale_ = 0;
-};
-
-// A one-line label. The text is always drawn as plain text: names come from the
-// high-score file and the keyboard, and must never be read as markup.
-class Label : public Control {
- public:
-  Label(const ControlDesc& desc, Form& form);
-  void setText(const QString& text);
-  const QString& text() const { return text_; }
-  const QFont& font() const { return font_; }
-  void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override;
-
- protected:
-  QString text_;
-  QFont font_;
-  QColor color_;
-  Qt::Alignment align_;
-  bool opaque_;
-  QColor background_;
-  bool autoSize_;
-  qreal designHeight_;
-};
-
-// A raised panel with a centred caption.
-class Panel : public Label {
- public:
-  Panel(const ControlDesc& desc, Form& form);
-  void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override;
-
- protected:
-  void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
-};
-
-QFont MakeFont(const FontDesc& font, const FontDesc& formFont);
-
-class Form : public QGraphicsView {
- public:
-  using Handlers = std::map<std::string_view, std::function<void()>>;
-
-  Form(const FormDesc& desc, QWidget* parent, Qt::WindowFlags flags);
+  Form(const FormDesc& desc, FrontEnd& frontEnd);
+  virtual ~Form() = default;
+  Form(const Form&) = delete;
+  Form& operator=(const Form&) = delete;
 
   const FormDesc& desc() const { return desc_; }
-  // Window pixels per logical pixel.
-  qreal scale() const { return scale_; }
-  // Device pixels per logical pixel: what pictures are rendered at.
-  qreal deviceScale() const;
+  const std::vector<Control>& controls() const { return controls_; }
+  // Whether the window is shown now.
+  bool shown() const { return shown_; }
 
-  Control* control(std::string_view name) const;
-  Picture* picture(std::string_view name) const;
-  Label* label(std::string_view name) const;
-  QLineEdit* edit(std::string_view name) const;
+  // Paints the part of the form inside area, lowest control first.
+  void paint(Painter& painter, const Rect& area) const;
 
-  // The item that holds every control; nothing shows or takes a click outside it.
-  QGraphicsItem* surface() const { return surface_; }
+  // The mouse, in form coordinates. A click is a press and a release on the same control;
+  // the press of a double click is taken but makes no second click.
+  void mouseDown(Point p, bool doubleClick = false);
+  void mouseUp(Point p);
+  void mouseMove(Point p);
+  virtual void keyPress(Key key) { (void)key; }
+  // What the mouse shows over p: the hand cursor, and a tooltip (nullptr for none).
+  bool handAt(Point p) const;
+  const char* tooltipAt(Point p) const;
 
-  // Adds a control made at run time above every control made so far.
-  void adopt(QGraphicsItem* item);
+  // The window is closed, however that happened (its OK button, a key, the system): it is
+  // hidden, and whoever showed it modally goes on.
+  void close();
 
-  // Shows the window modally at the given scale, in the middle of the screen, and returns
-  // when it has been closed, however that happened.
-  void ShowModal(qreal scale);
-
-  // Whether a release at pos (item coordinates) completes a click on item: the view picks
-  // an item by the window pixel under the mouse, which at a fractional scale can reach up
-  // to one pixel past the item's edge, so the release is judged the same way.
-  bool releasedOn(const QGraphicsItem& item, QPointF pos) const;
-
-  // Renders the stored pictures of the description.
-  static QPixmap render(Art art, qreal deviceScale);
+  // Runs a handler; whatever it throws is reported in the error box and the program goes on.
+  void run(const std::function<void()>& handler);
 
  protected:
-  // Binds the onClick / onMouseMove names of the description to the window's handlers.
-  void bind(const Handlers& handlers);
-  void resizeEvent(QResizeEvent* event) override;
-  void hideEvent(QHideEvent* event) override;
-  void placeEdits();
-  virtual void rescaled() {}
+  // Resolved once, while the window is made; a name the description lacks is a fault of the
+  // program, raised at once.
+  Control& find(std::string_view name);
+  template <class Window>
+  void bind(Control& control, void (Window::*handler)()) {
+    control.onClick = [this, handler] { (static_cast<Window*>(this)->*handler)(); };
+  }
+
+  void setText(Control& control, std::string text);
+  void setVisible(Control& control, bool visible);
+  void setPicture(Control& control, Picture picture);
+  void moveTo(Control& control, int left, int top);
+  void invalidate(const Rect& area);
+  // Shows the window modally; then is called when it closes.
+  void showModal(std::function<void()> then);
+
+  // Controls made at run time, above the description's controls but below its panels.
+  // item: an index of the window's own, -1 for none.
+  virtual void paintItems(Painter& painter, const Rect& area) const { (void)painter, (void)area; }
+  virtual int itemAt(Point p) const { (void)p; return -1; }
+  virtual void itemClick(int item) { (void)item; }
+
+  FrontEnd& frontEnd_;
 
  private:
-  void applyScale();
+  // What takes a press at p: a control, a run-time item, or nothing.
+  struct Target {
+    const Control* control = nullptr;
+    int item = -1;
+    bool operator==(const Target&) const = default;
+    explicit operator bool() const { return control != nullptr || item >= 0; }
+  };
+  Target targetAt(Point p) const;
+  Rect area(const Control& c) const;
+  void paintControl(Painter& painter, const Control& c) const;
 
   const FormDesc& desc_;
-  QGraphicsScene scene_;
-  QGraphicsItem* surface_ = nullptr;
-  std::map<std::string, Control*, std::less<>> controls_;
-  struct EditBox {
-    QLineEdit* edit;
-    const ControlDesc* desc;
-  };
-  std::map<std::string, EditBox, std::less<>> edits_;
-  std::vector<Picture*> pictures_;
-  qreal scale_ = 1;
-  qreal deviceScale_ = 0;
-  QEventLoop* modalLoop_ = nullptr;
+  std::vector<Control> controls_;
+  Target pressed_;
+  bool shown_ = false;
+  std::function<void()> onClosed_;
+
+  friend class FormTestAccess;
 };
+
+// The text the error box shows: the message, with "." added when its last character sorts
+// after ".".
+std::string ErrorText(std::string_view message);
 
 }  // namespace zaf::ui

@@ -1,49 +1,59 @@
-// The summary window: fills its labels from the main window's counters at every showing.
+// The summary window: fills its labels from the game's counters at every showing.
 #include "uEnd.h"
 
-#include "uMain.h"
+#include <string>
 
 namespace zaf::ui {
+namespace {
 
-TForm3* Form3 = nullptr;
+std::string number(std::int32_t n) { return std::to_string(n); }
+const std::string kTimes = "\u00d7";
 
-TForm3::TForm3(QWidget* parent)
-    : Form(Form3Desc, parent, Qt::Dialog | Qt::FramelessWindowHint) {
-  Form3 = this;
-  bind({{"Image7Click", [this] { Image7Click(); }}});
+}  // namespace
+
+TForm3::TForm3(FrontEnd& frontEnd)
+    : Form(Form3Desc, frontEnd),
+      lblCash(find("lblCash")),
+      lblNumZsak(find("lblNumZsak")),
+      lblMoney(find("lblMoney")),
+      lblNumPenz(find("lblNumPenz")),
+      lblBone(find("lblBone")),
+      lblNumCsonti(find("lblNumCsonti")),
+      lblStep(find("lblStep")),
+      lblNumStep(find("lblNumStep")),
+      lblClock(find("lblClock")),
+      lblNumTime(find("lblNumTime")),
+      Label1(find("Label1")),
+      Image7(find("Image7")) {
+  bind(Image7, &TForm3::Image7Click);
 }
 
-TForm3::~TForm3() {
-  if (Form3 == this) Form3 = nullptr;
-}
-
-void TForm3::ShowModal() { Form::ShowModal(Form1 ? Form1->scale() : 1); }
-
-// Filled as the window is shown rather than when the system activates it: without a
-// window manager activation may never come, and the counters do not change meanwhile.
-void TForm3::showEvent(QShowEvent* event) {
-  Form::showEvent(event);
+// Filled as the window is shown: the counters do not change while it is open.
+void TForm3::ShowModal(const zaf::Totals& totals, std::function<void()> then) {
+  totals_ = totals;
   FormActivate();
+  showModal(std::move(then));
 }
 
 void TForm3::FormActivate() {
-  if (!Form1) return;
-  const zaf::Game& g = Form1->game();
-  const QString times = QStringLiteral("\u00d7");
-  auto set = [this](const char* name, const QString& text) { label(name)->setText(text); };
-  set("lblCash", u'+' + QString::number(g.TreasureSum));
-  set("lblNumZsak", QString::number(g.BagCount) + times);
-  set("lblMoney", g.MoneySum <= 0 ? QStringLiteral("0") : u'+' + QString::number(g.MoneySum));
-  set("lblNumPenz", QString::number(g.MoneySum / 200) + times);
-  set("lblBone", g.BoneSum <= 0 ? QStringLiteral("0") : u'-' + QString::number(g.BoneSum));
-  set("lblNumCsonti", QString::number(g.BoneSum / 150) + times);
-  set("lblStep", u'-' + QString::number(g.StepSum));
-  set("lblNumStep", QString::number(g.StepSum / 50) + times);
-  set("lblClock", u'-' + QString::number(g.ClockSum));
-  set("lblNumTime", QString::number(g.ClockTicks) + times);
-  set("Label1", QString::number(g.Score));
+  const zaf::Totals& t = totals_;
+  setText(lblCash, "+" + number(t.TreasureSum));
+  setText(lblNumZsak, number(t.BagCount) + kTimes);
+  setText(lblMoney, t.MoneySum <= 0 ? "0" : "+" + number(t.MoneySum));
+  setText(lblNumPenz, number(t.moneyFound()) + kTimes);
+  setText(lblBone, t.BoneSum <= 0 ? "0" : "-" + number(t.BoneSum));
+  setText(lblNumCsonti, number(t.bonesFound()) + kTimes);
+  setText(lblStep, "-" + number(t.StepSum));
+  setText(lblNumStep, number(t.fieldsRevealed()) + kTimes);
+  setText(lblClock, "-" + number(t.ClockSum));
+  setText(lblNumTime, number(t.ClockTicks) + kTimes);
+  setText(Label1, number(t.Score));
 }
 
 void TForm3::Image7Click() { close(); }
+
+void TForm3::keyPress(Key key) {
+  if (key == Key::Enter || key == Key::Escape || key == Key::Space) close();
+}
 
 }  // namespace zaf::ui

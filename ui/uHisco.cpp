@@ -1,57 +1,31 @@
 // The name window: the score, a prompt and the edit box for the name.
 #include "uHisco.h"
 
-#include <QValidator>
-
-#include "Cp1250.h"
-#include "uMain.h"
-
 namespace zaf::ui {
 
-TForm2* Form2 = nullptr;
-
-namespace {
-
-// The high-score file stores names in Windows-1250: a character it cannot hold is refused
-// at the keyboard rather than lost or changed later.
-class Cp1250Validator final : public QValidator {
- public:
-  using QValidator::QValidator;
-  State validate(QString& input, int&) const override {
-    const std::u32string chars = input.toStdU32String();
-    for (char32_t c : chars)
-      if (!zaf::IsCp1250(c)) return Invalid;
-    return Acceptable;
-  }
-};
-
-}  // namespace
-
-TForm2::TForm2(QWidget* parent)
-    : Form(Form2Desc, parent, Qt::Dialog | Qt::FramelessWindowHint) {
-  Form2 = this;
-  bind({{"Image2Click", [this] { Image2Click(); }}});
-  edit("Edit1")->setValidator(new Cp1250Validator(edit("Edit1")));
+TForm2::TForm2(FrontEnd& frontEnd)
+    : Form(Form2Desc, frontEnd), Image2(find("Image2")), Label1(find("Label1")), Edit1(find("Edit1")) {
+  bind(Image2, &TForm2::Image2Click);
 }
 
-TForm2::~TForm2() {
-  if (Form2 == this) Form2 = nullptr;
-}
-
-void TForm2::ShowModal() { Form::ShowModal(Form1 ? Form1->scale() : 1); }
-
-void TForm2::showEvent(QShowEvent* event) {
-  Form::showEvent(event);
+void TForm2::ShowModal(std::int32_t score, std::function<void()> then) {
+  score_ = score;
+  showModal(std::move(then));
   FormShow();
 }
 
 void TForm2::FormShow() {
-  QLineEdit* edit1 = edit("Edit1");
-  edit1->setFocus();
-  edit1->selectAll();
-  if (Form1) label("Label1")->setText(QString::number(Form1->game().Score));
+  // Typing replaces the name offered from the previous record.
+  frontEnd_.focusEdit(*this, Edit1);
+  setText(Label1, std::to_string(score_));
 }
 
+std::string TForm2::name() const { return frontEnd_.editText(*this, Edit1); }
+
 void TForm2::Image2Click() { close(); }
+
+void TForm2::keyPress(Key key) {
+  if (key == Key::Enter || key == Key::Escape) close();
+}
 
 }  // namespace zaf::ui

@@ -1,300 +1,268 @@
-// The main window's handlers and the board view.
+// The main window's handlers, its board view and the record flow at the end of a game.
 #include "uMain.h"
 
-#include <QApplication>
-#include <QCloseEvent>
-#include <QGraphicsSceneMouseEvent>
-#include <QGuiApplication>
-#include <QPainter>
-#include <QScreen>
+#include <algorithm>
 #include <chrono>
+#include <stdexcept>
 
-#include "Art.h"
-#include "ErrorBox.h"
+#include "Cp1250.h"
 #include "uEnd.h"
 #include "uHisco.h"
 
 namespace zaf::ui {
+namespace {
 
-TForm1* Form1 = nullptr;
+constexpr int kTimer1Interval = 1000;  // the game clock
+constexpr int kTimer2Interval = 1500;  // the gain pop-up
 
-// ---- FieldView ----
+// The board's hit area: the 506 squares, widened for the last column and the last row by
+// the 32-pixel strips their 64 x 64 views reach beyond the board.
+constexpr int kBoardLeft = FieldLeft(1), kBoardTop = FieldTop(1);
+constexpr int kHitRight = FieldLeft(zaf::kColumns) + 64, kHitBottom = FieldTop(zaf::kRows) + 64;
 
-FieldView::FieldView(TForm1& form, int x, int y)
-    : form_(form), name_(QStringLiteral("IMG%1X%2").arg(x).arg(y)) {
-  setPos(zaf::FieldLeft(x), zaf::FieldTop(y));
-  setAcceptedMouseButtons(Qt::LeftButton);
-}
+}  // namespace
 
-void FieldView::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) {
-  painter->drawPixmap(QPointF(0, 0), form_.tilePixmap(picture_));
-}
-
-void FieldView::setPicture(int index) {
-  if (index == picture_) return;
-  picture_ = index;
-  update(0, 0, 32, 32);
-}
-
-void FieldView::mousePressEvent(QGraphicsSceneMouseEvent* event) { event->accept(); }
-
-void FieldView::mouseReleaseEvent(QGraphicsSceneMouseEvent* event) {
-  if (armed_ && event->button() == Qt::LeftButton && form_.releasedOn(*this, event->pos()))
-    Guarded([this] { form_.FieldClick(this); });
-}
-
-// ---- TForm1 ----
-
-TForm1::TForm1(std::unique_ptr<zaf::desktop::Display> display, zaf::FileSystem& files)
-    : Form(Form1Desc, nullptr, Qt::Window),
-      display_(std::move(display)),
-      game_(*this, random_),
+TForm1::TForm1(FrontEnd& frontEnd, TForm2& form2, TForm3& form3, zaf::desktop::Display& display,
+               zaf::FileSystem& files, Options options)
+    : Form(Form1Desc, frontEnd),
+      Image1(find("Image1")),
+      Image2(find("Image2")),
+      Image3(find("Image3")),
+      lblPont(find("lblPont")),
+      lblOssz(find("lblOssz")),
+      lblZsak(find("lblZsak")),
+      name{&find("name1"), &find("name2"), &find("name3"), &find("name4"), &find("name5")},
+      score{&find("score1"), &find("score2"), &find("score3"), &find("score4"), &find("score5")},
+      Image5(find("Image5")),
+      lblPlus(find("lblPlus")),
+      Image4(find("Image4")),
+      Image6(find("Image6")),
+      Label1(find("Label1")),
+      Panel1(find("Panel1")),
+      form2_(form2),
+      form3_(form3),
+      display_(display),
+      options_(options),
+      game_(*this, random_, table_),
       store_("HISCORE.DAT", files) {
-  Form1 = this;
-  Timer1.setInterval(1000);
-  Timer2.setInterval(1500);
-  connect(&Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
-  connect(&Timer2, &QTimer::timeout, this, [this] { Timer2Timer(); });
-  bind({
-      {"Button1Click", [this] { Button1Click(); }},
-      {"Button2Click", [this] { Button2Click(); }},
-      {"Image5Click", [this] { Image5Click(); }},
-      {"Image6Click", [this] { Image6Click(); }},
-      {"Panel1MouseMove", [this] { Panel1MouseMove(); }},
-  });
-  // The pop-up is a window of its own in the design: it lies above the board.
-  control("Panel1")->setZValue(1);
+  bind(Image2, &TForm1::Button1Click);
+  bind(Image3, &TForm1::Button2Click);
+  bind(Image5, &TForm1::Image5Click);
+  bind(Image6, &TForm1::Image6Click);
+  Panel1.onMouseMove = [this] { Panel1MouseMove(); };
   FormCreate();
 }
 
-TForm1::~TForm1() {
-  if (Form1 == this) Form1 = nullptr;
-}
+// ---- start-up and close ----
 
 void TForm1::FormCreate() {
+  // In a window of its own the game leaves the player's display and desktop alone.
+  if (options_.windowed) return;
   try {
-    display_->SaveDesktopIcons();
+    display_.SaveDesktopIcons();
   } catch (const std::exception& e) {
-    // The rest of the set-up is skipped: the window keeps its design size and the
-    // display mode is left alone.
-    ShowError(QString::fromUtf8(e.what()));
-    resize(1014, 674);
+    // The rest of the set-up is skipped: the window keeps its design size and the display
+    // mode is left alone.
+    frontEnd_.showError(ErrorText(e.what()));
     return;
   }
-  QScreen* screen = QGuiApplication::primaryScreen();
-  setWindowFlag(Qt::FramelessWindowHint);
-  setGeometry(screen->geometry());
+  iconsSaved_ = true;
   fillsScreen_ = true;
-  // A switch of the display mode changes the screen under us; the window follows it.
-  connect(screen, &QScreen::geometryChanged, this, [this](const QRect& g) {
-    if (fillsScreen_) setGeometry(g);
-  });
-  Guarded([this] {
-    const zaf::desktop::Mode mode = display_->RecordMode();
+  run([this] {
+    const zaf::desktop::Mode mode = display_.RecordMode();
     OrigWidth = mode.OrigWidth;
     OrigHeight = mode.OrigHeight;
     OrigRefresh = mode.OrigRefresh;
-    display_->SetDisplayMode(1024, 768, 70);
+    modeRecorded_ = true;
+    display_.SetDisplayMode(1024, 768, 70);
   });
-}
-
-void TForm1::showAtStart() {
-  if (!fillsScreen_) {
-    const QRect desk = QGuiApplication::primaryScreen()->availableGeometry();
-    move(desk.center() - rect().center());
-    show();
-    return;
-  }
-  // Without a window manager (as under Xvfb) nothing would size a full-screen window.
-  setGeometry(QGuiApplication::primaryScreen()->geometry());
-  showFullScreen();
-  raise();
-  activateWindow();
-}
-
-void TForm1::showEvent(QShowEvent* event) {
-  Form::showEvent(event);
-  if (shown_) return;
-  shown_ = true;
-  // The window is being shown: let it appear before any error box of the first load.
-  try {
-    FormShow();
-  } catch (const std::exception& e) {
-    QTimer::singleShot(0, this, [message = QString::fromUtf8(e.what())] { ShowError(message); });
-  } catch (...) {
-    QTimer::singleShot(0, this, [] { ShowError(QStringLiteral("Unknown error")); });
-  }
 }
 
 void TForm1::FormShow() {
-  random_.Seed(std::uint64_t(std::chrono::system_clock::now().time_since_epoch().count()));
-  game_.SoundOn = 1;
-  for (int x = 1; x <= zaf::kColumns; ++x) {
-    for (int y = 1; y <= zaf::kRows; ++y) {
-      game_.code(x, y) = 0;
-      auto* view = new FieldView(*this, x, y);
-      FieldImage[std::size_t(zaf::FieldIndex(x, y))] = view;
-      adopt(view);
-    }
-  }
-  Hiscore(false);
-}
-
-// What the first frame does not need waits until it is on the screen: the sounds (which
-// open the audio device) and the program icon.
-void TForm1::paintEvent(QPaintEvent* event) {
-  Form::paintEvent(event);
-  if (painted_) return;
-  painted_ = true;
-  QTimer::singleShot(0, this, [this] {
-    Guarded([this] {
-      QApplication::setWindowIcon(zaf::art::programIcon());
-      cues_.load();
-    });
+  run([this] {
+    random_.Seed(static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
+    soundOn_ = true;
+    boardBuilt_ = true;
+    invalidate({kBoardLeft, kBoardTop, kHitRight - kBoardLeft, kHitBottom - kBoardTop});
+    Hiscore(false);
   });
 }
 
-void TForm1::closeEvent(QCloseEvent* event) {
-  FormClose();
-  event->accept();
-}
-
+// Puts back only what this run changed: after a failed icon save nothing was switched,
+// and the registry holds an older run's positions.
 void TForm1::FormClose() {
-  Guarded([this] { display_->SetDisplayMode(OrigWidth, OrigHeight, OrigRefresh); });
-  // A failed icon restore is reported, and the program ends all the same: the player
-  // asked to leave, and the display mode is already back.
-  Guarded([this] { display_->RestoreDesktopIcons(); });
+  if (modeRecorded_) run([this] { display_.SetDisplayMode(OrigWidth, OrigHeight, OrigRefresh); });
+  // A failed icon restore is reported, and the program ends all the same: the player asked
+  // to leave, and the display mode is already back.
+  if (iconsSaved_) run([this] { display_.RestoreDesktopIcons(); });
 }
 
-void TForm1::Button1Click() { close(); }
+void TForm1::Button1Click() { frontEnd_.closeMain(); }
 
-void TForm1::Button2Click() { Guarded([this] { game_.Button2Click(); }); }
+// ---- the game ----
 
-void TForm1::FieldClick(QGraphicsItem* sender) {
-  auto* view = dynamic_cast<FieldView*>(sender);
-  if (!view) return;
-  // "IMG" + column + "X" + row.
-  const QString name = view->name().mid(3);
-  const qsizetype cross = name.indexOf(u'X');
-  const auto x = static_cast<std::uint8_t>(name.left(cross).toUInt());
-  const auto y = static_cast<std::uint8_t>(name.mid(cross + 1).toUInt());
-  game_.FieldClick(x, y);
+void TForm1::Button2Click() { game_.newGame(); }
+
+void TForm1::FieldClick(int x, int y) {
+  FieldView& view = FieldImage[zaf::Board::at(x, y)];
+  // Each field view answers one click per game.
+  if (!view.armed) return;
+  view.armed = false;
+  if (const auto over = game_.reveal(x, y)) endOfGame(*over);
 }
 
-void TForm1::Timer1Timer() { Guarded([this] { game_.Timer1Timer(); }); }
+// The board is locked and the clock off by now, so nothing reaches the rules while the
+// small windows are open; each goes on from where its window closes.
+void TForm1::endOfGame(const zaf::GameOver& over) {
+  if (over.rank == 0) {
+    form3_.ShowModal(game_.totals());
+    return;
+  }
+  form2_.ShowModal(over.score, [this, over] { recordEntered(over); });
+}
+
+void TForm1::recordEntered(const zaf::GameOver& over) {
+  const auto bytes = zaf::Utf8ToCp1250(form2_.name());
+  // The name window only takes characters that the file can hold.
+  if (!bytes) throw std::invalid_argument("A név olyan betűt tartalmaz, amelyet a ranglista nem tud tárolni");
+  zaf::InsertRecord(table_, over.rank, *bytes, over.score);
+  Hiscore(true);
+  form3_.ShowModal(game_.totals());
+}
+
+void TForm1::timer(TimerId which) {
+  run([this, which] {
+    if (which == TimerId::Timer1) Timer1Timer();
+    else Timer2Timer();
+  });
+}
+
+void TForm1::Timer1Timer() { game_.tick(); }
 
 void TForm1::Timer2Timer() {
-  control("Panel1")->hide();
-  Timer2.stop();
+  setVisible(Panel1, false);
+  setTimer(TimerId::Timer2, false);
 }
 
+void TForm1::setTimer(TimerId which, bool on) {
+  timers_[static_cast<std::size_t>(which)] = on;
+  if (on) frontEnd_.startTimer(which, which == TimerId::Timer1 ? kTimer1Interval : kTimer2Interval);
+  else frontEnd_.stopTimer(which);
+}
+
+// ---- the side panel ----
+
 void TForm1::Image5Click() {
-  game_.SoundOn = game_.SoundOn ? 0 : 1;
-  const int index = game_.SoundOn;
-  picture("Image5")->setSource([index](qreal s) { return zaf::art::soundButton(index, s); });
+  soundOn_ = !soundOn_;
+  setPicture(Image5, {Art::Sound, static_cast<std::uint8_t>(soundOn_ ? 1 : 0)});
 }
 
 void TForm1::Image6Click() {
-  Control* rules = control("Image4");
-  if (!rules->isVisible()) {
-    rules->show();
-    game_.ClockWasOn = Timer1.isActive() ? 1 : 0;
+  if (!Image4.visible) {
+    setVisible(Image4, true);
+    clockWasOn_ = timerOn(TimerId::Timer1);
     setBoardVisible(false);
-    Timer1.stop();
+    setTimer(TimerId::Timer1, false);
   } else {
-    rules->hide();
+    setVisible(Image4, false);
     setBoardVisible(true);
-    setClock(game_.ClockWasOn != 0);
+    setTimer(TimerId::Timer1, clockWasOn_);
   }
 }
 
-void TForm1::Panel1MouseMove() { control("Panel1")->hide(); }
-
-void TForm1::setBoardVisible(bool visible) {
-  for (FieldView* view : FieldImage)
-    if (view) view->setVisible(visible);
-}
-
-void TForm1::rescaled() {
-  for (FieldView* view : FieldImage)
-    if (view) view->update();
-}
-
-// Each picture is rendered when first shown: the idle board needs only one of them.
-const QPixmap& TForm1::tilePixmap(int index) {
-  const auto i = std::size_t(index);
-  if (const qreal s = deviceScale(); s != tileScales_[i]) {
-    tileScales_[i] = s;
-    tiles_[i] = zaf::art::tile(index, s);
-  }
-  return tiles_[i];
-}
-
-// ---- zaf::Screen ----
-
-void TForm1::setLabel(zaf::Label which, std::string_view utf8) {
-  const char* name = "";
-  switch (which) {
-    case zaf::Label::lblPont: name = "lblPont"; break;
-    case zaf::Label::lblOssz: name = "lblOssz"; break;
-    case zaf::Label::lblZsak: name = "lblZsak"; break;
-    case zaf::Label::lblPlus: name = "lblPlus"; break;
-  }
-  label(name)->setText(QString::fromUtf8(utf8.data(), qsizetype(utf8.size())));
-}
-
-void TForm1::setFieldPicture(int x, int y, int index) { field(x, y)->setPicture(index); }
-
-void TForm1::armBoard() {
-  for (FieldView* view : FieldImage) {
-    view->setArmed(true);
-    view->setVisible(true);
-  }
-}
-
-void TForm1::disarmField(int x, int y) { field(x, y)->setArmed(false); }
-
-void TForm1::disarmBoard() {
-  for (FieldView* view : FieldImage) view->setArmed(false);
-}
-
-void TForm1::hideRules() { control("Image4")->hide(); }
-
-void TForm1::setClock(bool on) {
-  Timer1.stop();
-  if (on) Timer1.start();
-}
+void TForm1::Panel1MouseMove() { setVisible(Panel1, false); }
 
 void TForm1::ShowPanel(int left, int top, std::string_view text) {
-  Timer2.stop();
-  auto* panel = label("Panel1");
-  panel->setPos(left + 18, top - 16);
-  panel->setText(QString::fromUtf8(text.data(), qsizetype(text.size())));
-  panel->show();
-  Timer2.start();
+  setTimer(TimerId::Timer2, false);
+  moveTo(Panel1, left + 18, top - 16);
+  setText(Panel1, std::string(text));
+  setVisible(Panel1, true);
+  setTimer(TimerId::Timer2, true);
 }
 
-void TForm1::playCue(std::string_view name) { cues_.play(name); }
-
-std::string TForm1::showNameWindow() {
-  Form2->ShowModal();
-  return Form2->edit("Edit1")->text().toStdString();
-}
-
-void TForm1::showSummaryWindow() { Form3->ShowModal(); }
-
-void TForm1::Hiscore(bool save) { store_.Hiscore(game_.HiscoreTable, save, *this); }
-
-// ---- zaf::HiscoreView ----
+void TForm1::Hiscore(bool save) { store_.Hiscore(table_, save, *this); }
 
 void TForm1::firstRun() { Image6Click(); }
 
 void TForm1::showTable(const zaf::THiscoreTable& table) {
-  for (int i = 0; i < zaf::kHiscoreEntries; ++i)
-    label("name" + std::to_string(i + 1))
-        ->setText(QString::fromStdString(zaf::DisplayName(table[std::size_t(i)])));
-  for (int i = 0; i < zaf::kHiscoreEntries; ++i)
-    label("score" + std::to_string(i + 1))->setText(QString::number(table[std::size_t(i)].Points));
+  for (std::size_t i = 0; i < table.size(); ++i) setText(*name[i], zaf::DisplayName(table[i]));
+  for (std::size_t i = 0; i < table.size(); ++i) setText(*score[i], std::to_string(table[i].Points));
 }
+
+// ---- what the rules show ----
+
+void TForm1::setReadout(zaf::Readout which, std::string_view text) {
+  Control* label = nullptr;
+  switch (which) {
+    case zaf::Readout::TreasureValue: label = &lblPont; break;
+    case zaf::Readout::Score: label = &lblOssz; break;
+    case zaf::Readout::BagsLeft: label = &lblZsak; break;
+    case zaf::Readout::Gain: label = &lblPlus; break;
+  }
+  setText(*label, std::string(text));
+}
+
+void TForm1::setFieldPicture(int x, int y, int index) {
+  FieldView& view = FieldImage[zaf::Board::at(x, y)];
+  if (view.picture == index) return;
+  view.picture = index;
+  invalidateField(x, y);
+}
+
+void TForm1::armBoard() {
+  for (FieldView& view : FieldImage) view.armed = true;
+  setBoardVisible(true);
+}
+
+void TForm1::disarmBoard() {
+  for (FieldView& view : FieldImage) view.armed = false;
+}
+
+void TForm1::hideRules() { setVisible(Image4, false); }
+
+void TForm1::setClock(bool on) { setTimer(TimerId::Timer1, on); }
+
+void TForm1::showGain(int x, int y, std::string_view text) { ShowPanel(FieldLeft(x), FieldTop(y), text); }
+
+// The sound switch holds back every cue but the record's.
+void TForm1::playCue(zaf::Cue cue) {
+  if (soundOn_ || cue == zaf::Cue::Rekord) frontEnd_.playCue(cue);
+}
+
+// ---- the board view ----
+
+void TForm1::setBoardVisible(bool visible) {
+  if (boardVisible_ == visible) return;
+  boardVisible_ = visible;
+  invalidate({kBoardLeft, kBoardTop, kHitRight - kBoardLeft, kHitBottom - kBoardTop});
+}
+
+void TForm1::invalidateField(int x, int y) {
+  if (boardShown()) invalidate({FieldLeft(x), FieldTop(y), 32, 32});
+}
+
+void TForm1::paintItems(Painter& painter, const Rect& area) const {
+  if (!boardShown()) return;
+  for (int x = 1; x <= zaf::kColumns; ++x) {
+    if (FieldLeft(x) >= area.right() || FieldLeft(x) + 32 <= area.left) continue;
+    for (int y = 1; y <= zaf::kRows; ++y) {
+      const Rect square{FieldLeft(x), FieldTop(y), 32, 32};
+      if (!square.intersects(area)) continue;
+      painter.drawPicture({Art::Tile, static_cast<std::uint8_t>(field(x, y).picture)}, square, false);
+    }
+  }
+}
+
+// Later field views lie above earlier ones, so a point of the board belongs to the field
+// whose square holds it. A field takes every press that lands on it, armed or not: a click
+// on a field that was already played is lost rather than passed on.
+int TForm1::itemAt(Point p) const {
+  if (!boardShown() || p.x < kBoardLeft || p.y < kBoardTop || p.x >= kHitRight || p.y >= kHitBottom) return -1;
+  const int x = std::min(static_cast<int>((p.x - kBoardLeft) / 32) + 1, zaf::kColumns);
+  const int y = std::min(static_cast<int>((p.y - kBoardTop) / 32) + 1, zaf::kRows);
+  return zaf::FieldIndex(x, y);
+}
+
+void TForm1::itemClick(int item) { FieldClick(item / zaf::kRows + 1, item % zaf::kRows + 1); }
 
 }  // namespace zaf::ui

@@ -1,65 +1,52 @@
-// The main window TForm1: side panel, board and gain pop-up. Its handlers run the rules
-// of zaf::Game and show what they change; the display and icon calls go to zaf::desktop.
+// The main window TForm1: the side panel, the board and the gain pop-up. Its handlers run
+// the rules, show what they change, keep the sound switch and the rules picture, run the
+// record flow at the end of a game, and ask the machine for its display mode and icons.
 #pragma once
 
-#include <QPixmap>
-#include <QTimer>
 #include <array>
-#include <memory>
+#include <cstdint>
+#include <optional>
+#include <string>
 
 #include "Desktop.h"
+#include "FileSystem.h"
 #include "Form.h"
+#include "FrontEnd.h"
 #include "Game.h"
 #include "Hiscore.h"
 #include "Random.h"
-#include "Sound.h"
 
 namespace zaf::ui {
 
 extern const FormDesc Form1Desc;
 
-class TForm1;
+class TForm2;
+class TForm3;
 
-// One field of the board: a 64 x 64 control whose 32 x 32 picture sits in its top-left
-// corner. Later fields lie above earlier ones, so each point of the board belongs to the
-// field whose square holds it; the strips right of column 22 and below row 23 belong to
-// the fields beside them. A field takes every press that lands on it, armed or not, so a
-// click on a field that was already played is lost rather than passed on.
-class FieldView : public QGraphicsItem {
- public:
-  FieldView(TForm1& form, int x, int y);
-  QRectF boundingRect() const override { return {0, 0, 64, 64}; }
-  void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override;
+// The left and top edges of field (x, y)'s view on the 1024 x 768 form: a 64 x 64 control
+// whose 32 x 32 picture sits in its top-left corner.
+constexpr int FieldLeft(int x) { return 268 + 32 * x; }
+constexpr int FieldTop(int y) { return 32 * y - 17; }
 
-  const QString& name() const { return name_; }
-  int picture() const { return picture_; }
-  void setPicture(int index);
-  bool armed() const { return armed_; }
-  void setArmed(bool armed) { armed_ = armed; }
+// One field of the board as the player sees it.
+struct FieldView {
+  int picture = zaf::Tile::Idle;
+  bool armed = false;  // a click reaches FieldClick
+};
 
- protected:
-  void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
-  void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override;
-
- private:
-  TForm1& form_;
-  QString name_;
-  int picture_ = zaf::Tile::Idle;
-  bool armed_ = false;  // FieldClick is attached
+// How the program was asked to start.
+struct Options {
+  // In an ordinary window: the display mode and the desktop icons are left alone.
+  bool windowed = false;
 };
 
 class TForm1 final : public Form, public zaf::Screen, public zaf::HiscoreView {
  public:
-  // display: the machine's display mode and desktop icons (tests pass one that refuses
-  // everything). files: where HISCORE.DAT is read and written (tests make single steps
-  // fail); it must outlive the window. FormCreate runs inside the constructor.
-  explicit TForm1(std::unique_ptr<zaf::desktop::Display> display,
-                  zaf::FileSystem& files = zaf::SystemFileSystem());
-  ~TForm1() override;
-
-  // Shows the window as FormCreate left it: filling the screen, or at its design size
-  // when start-up stopped at the icon save.
-  void showAtStart();
+  // form2, form3: the small windows, made right after this one. display: the machine's
+  // display mode and desktop icons. files: where HISCORE.DAT is read and written. All must
+  // outlive the window. FormCreate runs inside the constructor.
+  TForm1(FrontEnd& frontEnd, TForm2& form2, TForm3& form3, zaf::desktop::Display& display,
+         zaf::FileSystem& files, Options options = {});
 
   // Handlers.
   void FormCreate();
@@ -67,68 +54,95 @@ class TForm1 final : public Form, public zaf::Screen, public zaf::HiscoreView {
   void FormClose();
   void Button1Click();
   void Button2Click();
-  void FieldClick(QGraphicsItem* sender);
+  void FieldClick(int x, int y);
   void Timer1Timer();
   void Timer2Timer();
   void Image5Click();
   void Image6Click();
   void Panel1MouseMove();
+  // A tick of one of the window's timers, as the front end runs them.
+  void timer(TimerId which);
 
   // zaf::Screen
-  void setLabel(zaf::Label label, std::string_view utf8) override;
+  void setReadout(zaf::Readout which, std::string_view text) override;
   void setFieldPicture(int x, int y, int index) override;
   void armBoard() override;
-  void disarmField(int x, int y) override;
   void disarmBoard() override;
   void hideRules() override;
   void setClock(bool on) override;
-  void ShowPanel(int left, int top, std::string_view text) override;
-  void playCue(std::string_view name) override;
-  std::string showNameWindow() override;
-  void showSummaryWindow() override;
-  void Hiscore(bool save) override;
+  void showGain(int x, int y, std::string_view text) override;
+  void playCue(zaf::Cue cue) override;
 
   // zaf::HiscoreView
   void firstRun() override;
   void showTable(const zaf::THiscoreTable& table) override;
 
-  zaf::Game& game() { return game_; }
-  zaf::Random& random() { return random_; }
-  Cues& cues() { return cues_; }
-  FieldView* field(int x, int y) const { return FieldImage[std::size_t(zaf::FieldIndex(x, y))]; }
-  // Picture index of ImageList1 at the current scale.
-  const QPixmap& tilePixmap(int index);
+  // The gain pop-up beside the field view whose left and top edges are given.
+  void ShowPanel(int left, int top, std::string_view text);
+  // Loads the high-score table, or saves it and loads it back.
+  void Hiscore(bool save);
 
-  QTimer Timer1;  // the game clock
-  QTimer Timer2;  // hides the gain pop-up
+  // Whether FormCreate made the window fill the screen; otherwise it keeps its design size.
+  bool fillsScreen() const { return fillsScreen_; }
+  const zaf::Game& game() const { return game_; }
+  zaf::Random& random() { return random_; }
+  const zaf::THiscoreTable& HiscoreTable() const { return table_; }
+  bool timerOn(TimerId which) const { return timers_[static_cast<std::size_t>(which)]; }
+  bool SoundOn() const { return soundOn_; }
+  bool ClockWasOn() const { return clockWasOn_; }
+  const FieldView& field(int x, int y) const { return FieldImage[zaf::Board::at(x, y)]; }
+  bool boardShown() const { return boardBuilt_ && boardVisible_; }
 
   // The display mode found at start-up; 0 when start-up stopped at the icon save.
   std::uint16_t OrigWidth = 0;
   std::uint16_t OrigHeight = 0;
   std::uint16_t OrigRefresh = 0;
 
+  Control& Image1;   // the side panel's background
+  Control& Image2;   // exit
+  Control& Image3;   // new game
+  Control& lblPont;  // the treasure's worth now
+  Control& lblOssz;  // the total
+  Control& lblZsak;  // treasures still to find
+  std::array<Control*, zaf::kHiscoreEntries> name;   // name1 .. name5
+  std::array<Control*, zaf::kHiscoreEntries> score;  // score1 .. score5
+  Control& Image5;   // sound
+  Control& lblPlus;  // the last gain
+  Control& Image4;   // the rules picture
+  Control& Image6;   // rules
+  Control& Label1;   // the credit line
+  Control& Panel1;   // the gain pop-up
+
  protected:
-  void showEvent(QShowEvent* event) override;
-  void paintEvent(QPaintEvent* event) override;
-  void closeEvent(QCloseEvent* event) override;
-  void rescaled() override;
+  void paintItems(Painter& painter, const Rect& area) const override;
+  int itemAt(Point p) const override;
+  void itemClick(int item) override;
 
  private:
+  void setTimer(TimerId which, bool on);
   void setBoardVisible(bool visible);
+  void invalidateField(int x, int y);
+  void endOfGame(const zaf::GameOver& over);
+  void recordEntered(const zaf::GameOver& over);
 
-  std::unique_ptr<zaf::desktop::Display> display_;
+  TForm2& form2_;
+  TForm3& form3_;
+  zaf::desktop::Display& display_;
+  Options options_;
   zaf::Random random_;
+  zaf::THiscoreTable table_{};
   zaf::Game game_;
   zaf::HiscoreStore store_;
-  Cues cues_;
-  std::array<FieldView*, zaf::kFields> FieldImage{};
-  std::array<QPixmap, 35> tiles_;
-  std::array<qreal, 35> tileScales_{};  // the scale each picture was rendered at
-  bool fillsScreen_ = false;
-  bool shown_ = false;
-  bool painted_ = false;
-};
 
-extern TForm1* Form1;
+  std::array<FieldView, zaf::kFields> FieldImage{};
+  bool boardBuilt_ = false;  // FormShow has made the field views
+  bool boardVisible_ = true;
+  std::array<bool, 2> timers_{};
+  bool soundOn_ = false;
+  bool clockWasOn_ = false;
+  bool fillsScreen_ = false;
+  bool iconsSaved_ = false;   // this run saved the icon positions: the close puts them back
+  bool modeRecorded_ = false; // this run recorded the mode before its switch: the close restores it
+};
 
 }  // namespace zaf::ui

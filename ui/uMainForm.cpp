@@ -4,63 +4,66 @@
 namespace zaf::ui {
 namespace {
 
-constexpr FontDesc kWindowFont{kSans, 11, false, false, qRgb(0, 0, 0)};
-constexpr FontDesc kNameFont{kSans, 11, true, false, qRgb(92, 106, 160)};
-constexpr FontDesc kScoreFont{kSans, 11, false, false, qRgb(92, 106, 160)};
+constexpr FontDesc kWindowFont{Face::MsSansSerif, 11, false, false, {0, 0, 0}};
+constexpr FontDesc kPont{Face::TimesNewRoman, 37, false, false, {115, 91, 77}};
+constexpr FontDesc kOssz{Face::TimesNewRoman, 48, true, false, {119, 92, 83}};
+constexpr FontDesc kZsak{Face::TimesNewRoman, 19, true, true, {194, 124, 54}};
+constexpr FontDesc kName{Face::MsSansSerif, 11, true, false, {92, 106, 160}};
+constexpr FontDesc kScore{Face::MsSansSerif, 11, false, false, {92, 106, 160}};
+constexpr FontDesc kPlus{Face::TimesNewRoman, 13, true, false, {119, 92, 83}};
+constexpr FontDesc kCredit{Face::Arial, 11, false, false, {128, 128, 128}};
+constexpr FontDesc kPopUp{Face::TimesNewRoman, 13, true, false, {128, 64, 64}};
 
 constexpr ControlDesc kControls[] = {
   {.name = "Image1", .kind = Kind::Picture, .left = 9, .top = 9, .width = 280, .height = 753,
-   .picture = Art::PanelBackground},
+   .picture = {Art::PanelBackground}},
   {.name = "Image2", .kind = Kind::Picture, .left = 207, .top = 683, .width = 57, .height = 56,
-   .tooltip = "Kilépés", .hand = true, .onClick = "Button1Click"},
+   .tooltip = "Kilépés", .hand = true},
   {.name = "Image3", .kind = Kind::Picture, .left = 23, .top = 682, .width = 55, .height = 56,
-   .tooltip = "Új játék", .hand = true, .onClick = "Button2Click"},
+   .tooltip = "Új játék", .hand = true},
   {.name = "lblPont", .kind = Kind::Label, .left = 152, .top = 234, .width = 76, .height = 42,
-   .font = {kSerif, 37, false, false, qRgb(115, 91, 77)}, .align = Qt::AlignRight, .text = "0"},
+   .font = &kPont, .align = Align::Right, .text = "0"},
   {.name = "lblOssz", .kind = Kind::Label, .left = 39, .top = 358, .width = 189, .height = 55,
-   .font = {kSerif, 48, true, false, qRgb(119, 92, 83)}, .align = Qt::AlignHCenter, .text = "0"},
+   .font = &kOssz, .align = Align::Center, .text = "0"},
   {.name = "lblZsak", .kind = Kind::Label, .left = 224, .top = 300, .width = 25, .height = 23,
-   .font = {kSerif, 19, true, true, qRgb(194, 124, 54)}, .align = Qt::AlignHCenter},
+   .font = &kZsak, .align = Align::Center},
   {.name = "name1", .kind = Kind::Label, .left = 40, .top = 528, .width = 150, .height = 13,
-   .font = kNameFont, .opaque = true, .text = "Kalandor"},
+   .font = &kName, .opaque = true, .text = "Kalandor"},
   {.name = "name2", .kind = Kind::Label, .left = 40, .top = 552, .width = 150, .height = 13,
-   .font = kNameFont, .opaque = true, .text = "Kalandor"},
+   .font = &kName, .opaque = true, .text = "Kalandor"},
   {.name = "name3", .kind = Kind::Label, .left = 40, .top = 576, .width = 150, .height = 13,
-   .font = kNameFont, .opaque = true, .text = "Kalandor"},
+   .font = &kName, .opaque = true, .text = "Kalandor"},
   {.name = "name4", .kind = Kind::Label, .left = 40, .top = 600, .width = 150, .height = 13,
-   .font = kNameFont, .opaque = true, .text = "Kalandor"},
+   .font = &kName, .opaque = true, .text = "Kalandor"},
   {.name = "name5", .kind = Kind::Label, .left = 40, .top = 624, .width = 150, .height = 13,
-   .font = kNameFont, .opaque = true, .text = "Kalandor"},
+   .font = &kName, .opaque = true, .text = "Kalandor"},
   {.name = "score1", .kind = Kind::Label, .left = 208, .top = 528, .width = 24, .height = 13,
-   .font = kScoreFont, .opaque = true, .autoSize = true, .text = "3000"},
+   .font = &kScore, .opaque = true, .autoSize = true, .text = "3000"},
   {.name = "score2", .kind = Kind::Label, .left = 208, .top = 552, .width = 24, .height = 13,
-   .font = kScoreFont, .opaque = true, .autoSize = true, .text = "3000"},
+   .font = &kScore, .opaque = true, .autoSize = true, .text = "3000"},
   {.name = "score3", .kind = Kind::Label, .left = 208, .top = 576, .width = 24, .height = 13,
-   .font = kScoreFont, .opaque = true, .autoSize = true, .text = "3000"},
+   .font = &kScore, .opaque = true, .autoSize = true, .text = "3000"},
   {.name = "score4", .kind = Kind::Label, .left = 208, .top = 600, .width = 24, .height = 13,
-   .font = kScoreFont, .opaque = true, .autoSize = true, .text = "3000"},
+   .font = &kScore, .opaque = true, .autoSize = true, .text = "3000"},
   {.name = "score5", .kind = Kind::Label, .left = 208, .top = 624, .width = 24, .height = 13,
-   .font = kScoreFont, .opaque = true, .autoSize = true, .text = "3000"},
+   .font = &kScore, .opaque = true, .autoSize = true, .text = "3000"},
   {.name = "Image5", .kind = Kind::Picture, .left = 138, .top = 682, .width = 57, .height = 57,
-   .picture = Art::SoundOn, .whiteTransparent = true, .tooltip = "Hang be/kikapcsolása",
-   .hand = true, .onClick = "Image5Click"},
+   .picture = {Art::Sound, 1}, .whiteTransparent = true, .tooltip = "Hang be/kikapcsolása", .hand = true},
   {.name = "lblPlus", .kind = Kind::Label, .left = 38, .top = 414, .width = 189, .height = 24,
-   .font = {kSerif, 13, true, false, qRgb(119, 92, 83)}, .align = Qt::AlignHCenter},
+   .font = &kPlus, .align = Align::Center},
   {.name = "Image4", .kind = Kind::Picture, .left = 296, .top = 8, .width = 718, .height = 750,
-   .picture = Art::Rules, .visible = false},
+   .picture = {Art::Rules}, .visible = false},
   {.name = "Image6", .kind = Kind::Picture, .left = 80, .top = 682, .width = 57, .height = 57,
-   .tooltip = "Játékszabály", .hand = true, .onClick = "Image6Click"},
+   .tooltip = "Játékszabály", .hand = true},
   {.name = "Label1", .kind = Kind::Label, .left = 11, .top = 749, .width = 265, .height = 13,
-   .font = {kSans, 11, false, false, qRgb(128, 128, 128)}, .align = Qt::AlignHCenter,
-   .text = "Zafirella 1.0 – kincskereső logikai játék"},
+   .font = &kCredit, .align = Align::Center, .text = "Zafirella 1.0 – kincskereső logikai játék"},
   {.name = "Panel1", .kind = Kind::Panel, .left = 0, .top = 0, .width = 41, .height = 17,
-   .font = {kSerif, 13, true, false, qRgb(128, 64, 64)}, .align = Qt::AlignCenter,
-   .opaque = true, .background = qRgb(255, 201, 147), .visible = false,
-   .onMouseMove = "Panel1MouseMove"},
+   .font = &kPopUp, .align = Align::Center, .opaque = true, .background = {255, 201, 147},
+   .visible = false},
 };
 
 }  // namespace
 
-const FormDesc Form1Desc{"Form1", "Zafirella", 1024, 768, qRgb(255, 255, 255), kWindowFont, kControls};
+const FormDesc Form1Desc{"Form1", "Zafirella", 1024, 768, {255, 255, 255}, kWindowFont, kControls};
 
 }  // namespace zaf::ui

@@ -22,10 +22,12 @@ int main(int argc, char** argv) {
     }
   }
 
+  // One table for the run, as in one run of the program: the high scores carry over.
+  zaf::RulesTable table;
   zaf::Player player;
   long violations = 0;
   for (long g = 0; g < games; ++g) {
-    const zaf::GameResult r = player.play(seed + static_cast<unsigned long long>(g));
+    const zaf::GameResult r = player.play(table, seed + static_cast<unsigned long long>(g));
     if (!quiet) std::cout << zaf::FormatResult(r) << '\n';
     for (const auto& v : r.violations) std::cout << "  violation in game " << r.seed << ": " << v << '\n';
     violations += static_cast<long>(r.violations.size());

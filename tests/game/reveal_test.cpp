@@ -50,79 +50,75 @@ TEST_F(Reveal, EachFieldPlaysItsCueAndScores) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
     place(kBoard);
-    game.SoundOn = 1;
-    game.Score = 0;
-    screen.labels = {};
-    game.FieldClick(c.x, c.y);
+    screen.readouts = {};
+    click(c.x, c.y);
     EXPECT_EQ(calls("cue"), std::string(c.cue).empty() ? std::vector<std::string>{}
                                                        : std::vector<std::string>{std::string("cue ") + c.cue});
-    EXPECT_EQ(game.TreasureValue, c.value);
-    EXPECT_EQ(game.Score, c.score);
-    EXPECT_EQ(screen.label(Label::lblPlus), c.plus);
+    EXPECT_EQ(totals.TreasureValue, c.value);
+    EXPECT_EQ(totals.Score, c.score);
+    EXPECT_EQ(screen.readout(Readout::Gain), c.plus);
     EXPECT_FALSE(screen.isArmed(c.x, c.y));
     expectInvariants(Phase::Running);
   }
 }
 
-TEST_F(Reveal, MoneyAndBonesShowThePopUpBesideTheField) {
+TEST_F(Reveal, MoneyAndBonesShowTheirGainBesideTheField) {
   place(kBoard);
-  game.FieldClick(3, 3);
-  game.FieldClick(4, 4);
-  EXPECT_EQ(calls("panel"), (std::vector<std::string>{"panel 364 79 +200", "panel 396 111 -150"}));
-  EXPECT_EQ(game.MoneySum, 200);
-  EXPECT_EQ(game.BoneSum, 150);
-  EXPECT_EQ(game.StepSum, 100);  // every revealed field counts a step, penalty or not
-  EXPECT_EQ(screen.label(Label::lblOssz), "50");
+  click(3, 3);
+  click(4, 4);
+  EXPECT_EQ(calls("gain"), (std::vector<std::string>{"gain 3 3 +200", "gain 4 4 -150"}));
+  EXPECT_EQ(totals.MoneySum, 200);
+  EXPECT_EQ(totals.BoneSum, 150);
+  EXPECT_EQ(totals.StepSum, 100);  // every revealed field counts a step, penalty or not
+  EXPECT_EQ(totals.moneyFound(), 1);
+  EXPECT_EQ(totals.bonesFound(), 1);
+  EXPECT_EQ(totals.fieldsRevealed(), 2);
+  EXPECT_EQ(screen.readout(Readout::Score), "50");
 }
 
 TEST_F(Reveal, ObstacleClickChangesNothingButItsHandler) {
   place(kBoard);
-  const auto before = game.FreeCount;
-  game.SoundOn = 1;
-  game.FieldClick(5, 5);
+  const auto before = totals.FreeCount;
+  click(5, 5);
   EXPECT_EQ(screen.log, (std::vector<std::string>{"disarm 5 5"}));
-  EXPECT_EQ(game.FreeCount, before);
-  EXPECT_EQ(game.StepSum, 0);
+  EXPECT_EQ(totals.FreeCount, before);
+  EXPECT_EQ(totals.StepSum, 0);
 }
 
 TEST_F(Reveal, StepPenaltyStopsAtZero) {
   struct Case { std::int32_t before, after; };
   const Case cases[] = {{1000, 950}, {50, 0}, {30, 0}, {0, 0}, {-5, -5}};
   for (const auto& c : cases) {
-    place(kBoard);
-    game.TreasureValue = c.before;
-    game.FieldClick(10, 8);
-    EXPECT_EQ(game.TreasureValue, c.after) << "from " << c.before;
-    EXPECT_EQ(screen.label(Label::lblPont), std::to_string(c.after));
+    place(kBoard, 1, c.before);
+    click(10, 8);
+    EXPECT_EQ(totals.TreasureValue, c.after) << "from " << c.before;
+    EXPECT_EQ(screen.readout(Readout::TreasureValue), std::to_string(c.after));
   }
 }
 
 TEST_F(Reveal, FindPaysTheTreasureAndHidesTheNext) {
-  place(kBoard);
-  game.SoundOn = 1;
-  game.TreasureValue = 640;
-  game.FieldClick(10, 10);
-  EXPECT_EQ(game.Score, 640);
-  EXPECT_EQ(game.TreasureSum, 640);
-  EXPECT_EQ(game.TreasureValue, 1000);
-  EXPECT_EQ(game.BagCount, 2);
-  EXPECT_EQ(game.StepSum, 50);
+  place(kBoard, 1, 640);
+  click(10, 10);
+  EXPECT_EQ(totals.Score, 640);
+  EXPECT_EQ(totals.TreasureSum, 640);
+  EXPECT_EQ(totals.TreasureValue, 1000);
+  EXPECT_EQ(totals.BagCount, 2);
+  EXPECT_EQ(totals.StepSum, 50);
   EXPECT_EQ(screen.log[1], "cue kincs");
-  EXPECT_TRUE(logged("panel 588 303 +640"));
-  EXPECT_EQ(screen.label(Label::lblZsak), "24");
-  EXPECT_EQ(screen.label(Label::lblPont), "1000");
-  EXPECT_FALSE(game.TreasureX == 10 && game.TreasureY == 10);
+  EXPECT_TRUE(logged("gain 10 10 +640"));
+  EXPECT_EQ(screen.readout(Readout::BagsLeft), "24");
+  EXPECT_EQ(screen.readout(Readout::TreasureValue), "1000");
+  EXPECT_FALSE(totals.TreasureX == 10 && totals.TreasureY == 10);
   expectInvariants(Phase::JustHidden);
 }
 
 TEST_F(Reveal, FindAtANegativeValuePaysTheNegativeAmount) {
-  place(kBoard);
-  game.TreasureValue = -3;
-  game.FieldClick(10, 10);
-  EXPECT_EQ(game.Score, -3);
-  EXPECT_EQ(game.TreasureSum, -3);
-  EXPECT_TRUE(logged("label lblPlus +-3"));
-  EXPECT_TRUE(logged("panel 588 303 +-3"));
+  place(kBoard, 1, -3);
+  click(10, 10);
+  EXPECT_EQ(totals.Score, -3);
+  EXPECT_EQ(totals.TreasureSum, -3);
+  EXPECT_TRUE(logged("readout Gain +-3"));
+  EXPECT_TRUE(logged("gain 10 10 +-3"));
 }
 
 // A seed whose first Random(10) is the wanted draw, so that a tick takes exactly d.
@@ -134,18 +130,17 @@ std::uint64_t SeedDrawing(std::uint32_t d) {
 }
 
 TEST_F(Reveal, ClockDrainsBelowZeroForOneTick) {
-  place(kBoard);
-  game.TreasureValue = 5;
+  place(kBoard, 1, 5);
   random.Seed(SeedDrawing(8));
-  game.Timer1Timer();
-  EXPECT_EQ(game.TreasureValue, -3);
-  EXPECT_EQ(screen.label(Label::lblPont), "-3");
-  game.Timer1Timer();
-  EXPECT_EQ(game.TreasureValue, 0);
-  game.Timer1Timer();
-  EXPECT_EQ(game.TreasureValue, 0);
-  EXPECT_EQ(game.ClockTicks, 3);
-  EXPECT_GE(game.ClockSum, 8 + 2);  // every draw counts, also those taken from nothing
+  game.tick();
+  EXPECT_EQ(totals.TreasureValue, -3);
+  EXPECT_EQ(screen.readout(Readout::TreasureValue), "-3");
+  game.tick();
+  EXPECT_EQ(totals.TreasureValue, 0);
+  game.tick();
+  EXPECT_EQ(totals.TreasureValue, 0);
+  EXPECT_EQ(totals.ClockTicks, 3);
+  EXPECT_GE(totals.ClockSum, 8 + 2);  // every draw counts, also those taken from nothing
 }
 
 }  // namespace

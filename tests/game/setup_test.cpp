@@ -9,15 +9,14 @@ namespace {
 using NewGame = GameFixture;
 
 TEST_F(NewGame, DealsTheItemsAndHidesTheFirstTreasure) {
-  game.SoundOn = 1;
-  game.Button2Click();
+  game.newGame();
 
   std::map<int, int> codes;
   int covered = 0;
   for (int x = 1; x <= kColumns; ++x)
     for (int y = 1; y <= kRows; ++y) {
-      ++codes[game.code(x, y) >= 1 && game.code(x, y) <= 19 ? 1 : game.code(x, y)];
-      covered += game.open(x, y) == 0;
+      ++codes[board.code(x, y) >= 1 && board.code(x, y) <= 19 ? 1 : board.code(x, y)];
+      covered += board.covered(x, y);
     }
   EXPECT_EQ(codes[Tile::Palm], 100);
   EXPECT_EQ(codes[Tile::Rock], 30);
@@ -25,50 +24,53 @@ TEST_F(NewGame, DealsTheItemsAndHidesTheFirstTreasure) {
   EXPECT_EQ(codes[Tile::Bone], 20);
   EXPECT_EQ(codes[Tile::Treasure], 1);
   EXPECT_EQ(codes[1], 335);  // every other plain field holds a hint
-  EXPECT_EQ(game.FreeCount, 376);
+  EXPECT_EQ(totals.FreeCount, 376);
   EXPECT_EQ(covered, 376);
-  EXPECT_EQ(game.BagCount, 1);
-  EXPECT_EQ(game.CandidateCount, 0);
-  EXPECT_EQ(game.code(game.TreasureX, game.TreasureY), Tile::Treasure);
+  EXPECT_EQ(totals.BagCount, 1);
+  EXPECT_TRUE(game.candidates().empty());
+  EXPECT_EQ(board.code(totals.TreasureX, totals.TreasureY), Tile::Treasure);
   expectInvariants(Phase::JustHidden);
 
   // The cue comes before anything else changes; the board is armed before it is dealt.
   ASSERT_GE(screen.log.size(), 8u);
   const std::vector<std::string> head(screen.log.begin(), screen.log.begin() + 8);
-  EXPECT_EQ(head, (std::vector<std::string>{"cue newgame", "hideRules", "label lblPlus ", "clock on",
-                                            "label lblPont 1000", "label lblOssz 0", "label lblZsak 25", "arm"}));
-  EXPECT_EQ(screen.log.back(), "label lblZsak 25");
+  EXPECT_EQ(head, (std::vector<std::string>{"cue newgame", "hideRules", "readout Gain ", "clock on",
+                                            "readout TreasureValue 1000", "readout Score 0",
+                                            "readout BagsLeft 25", "arm"}));
+  EXPECT_EQ(screen.log.back(), "readout BagsLeft 25");
   // Money and bones look like any covered field; obstacles show themselves.
   for (int x = 1; x <= kColumns; ++x)
     for (int y = 1; y <= kRows; ++y) {
-      const int c = game.code(x, y);
+      const int c = board.code(x, y);
       const int expected = c == Tile::Palm || c == Tile::Rock ? c : 0;
       EXPECT_EQ(screen.picture(x, y), expected) << x << "," << y;
     }
 }
 
-TEST_F(NewGame, SilentWithSoundOffAndDropsARunningGame) {
-  game.SoundOn = 0;
-  game.Button2Click();
-  game.Score = 777;
-  game.ClockTicks = 12;
+TEST_F(NewGame, DropsARunningGame) {
+  game.newGame();
+  click(1, 1);
+  game.tick();
+  ASSERT_GT(totals.ClockTicks, 0);
   screen.log.clear();
-  game.Button2Click();
-  EXPECT_FALSE(logged("cue newgame"));
-  EXPECT_EQ(game.Score, 0);
-  EXPECT_EQ(game.ClockTicks, 0);
-  EXPECT_EQ(screen.summaries, 0);
-  EXPECT_EQ(game.FreeCount, 376);
+  const auto over = click(2, 2);
+  ASSERT_FALSE(over);
+  game.newGame();
+  EXPECT_EQ(totals.Score, 0);
+  EXPECT_EQ(totals.StepSum, 0);
+  EXPECT_EQ(totals.ClockTicks, 0);
+  EXPECT_EQ(totals.FreeCount, 376);
+  EXPECT_FALSE(logged("disarmBoard"));  // no end of game for the dropped one
 }
 
 TEST_F(NewGame, SameSeedDealsTheSameBoard) {
-  game.Button2Click();
-  const auto first = game.FieldCode;
+  game.newGame();
+  const auto first = board.FieldCode;
   Random again(1);
   RecordingScreen other;
-  Game second(other, again);
-  second.Button2Click();
-  EXPECT_EQ(second.FieldCode, first);
+  Game second(other, again, table);
+  second.newGame();
+  EXPECT_EQ(second.board().FieldCode, first);
 }
 
 struct HintCase {
@@ -104,55 +106,55 @@ TEST(HintCode, DirectionsAndTheNearFarBoundary) {
 TEST_F(NewGame, HiddenTreasureTurnsRevealedHintsOld) {
   place(OpenBoard(10, 10));
   // Reveal a near and a far hint, then the treasure.
-  game.FieldClick(10, 8);   // 2, near
-  game.FieldClick(10, 1);   // 12, far
+  click(10, 8);   // 2, near
+  click(10, 1);   // 12, far
   EXPECT_EQ(screen.picture(10, 8), 2);
   EXPECT_EQ(screen.picture(10, 1), 12);
   screen.log.clear();
-  game.FieldClick(10, 10);
-  EXPECT_EQ(game.code(10, 8), 22);
-  EXPECT_EQ(game.code(10, 1), 22);
+  click(10, 10);
+  EXPECT_EQ(board.code(10, 8), 22);
+  EXPECT_EQ(board.code(10, 1), 22);
   EXPECT_TRUE(logged("picture 10 8 22"));
   EXPECT_TRUE(logged("picture 10 1 22"));
-  EXPECT_EQ(game.code(10, 10), Tile::Treasure);  // a found treasure keeps its code
+  EXPECT_EQ(board.code(10, 10), Tile::Treasure);  // a found treasure keeps its code
   expectInvariants(Phase::JustHidden);
 }
 
 TEST_F(NewGame, CandidateListOnlyBelowTwentyCoveredFields) {
   // A board of 20 covered fields: a find leaves 19, so the next treasure comes from the list.
-  std::string board;
+  std::string text;
   for (int y = 1; y <= kRows; ++y) {
     for (int x = 1; x <= kColumns; ++x) {
       const bool covered = y == 1 && x <= 20;
-      board += covered ? (x == 1 ? '*' : '.') : 'P';
+      text += covered ? (x == 1 ? '*' : '.') : 'P';
     }
-    board += '\n';
+    text += '\n';
   }
-  place(board);
-  ASSERT_EQ(game.FreeCount, 20);
-  game.FieldClick(1, 1);
-  EXPECT_EQ(game.FreeCount, 19);
-  EXPECT_EQ(game.CandidateCount, 19);
+  place(text);
+  ASSERT_EQ(totals.FreeCount, 20);
+  click(1, 1);
+  EXPECT_EQ(totals.FreeCount, 19);
+  ASSERT_EQ(game.candidates().size(), 19u);
   for (int k = 0; k < 19; ++k) {
-    EXPECT_EQ(game.CandidateList[static_cast<std::size_t>(k)].x, k + 2);
-    EXPECT_EQ(game.CandidateList[static_cast<std::size_t>(k)].y, 1);
+    EXPECT_EQ(game.candidates()[static_cast<std::size_t>(k)].x, k + 2);
+    EXPECT_EQ(game.candidates()[static_cast<std::size_t>(k)].y, 1);
   }
-  EXPECT_EQ(game.TreasureY, 1);
-  EXPECT_GE(game.TreasureX, 2);
-  EXPECT_EQ(game.code(game.TreasureX, 1), Tile::Treasure);
+  EXPECT_EQ(totals.TreasureY, 1);
+  EXPECT_GE(totals.TreasureX, 2);
+  EXPECT_EQ(board.code(totals.TreasureX, 1), Tile::Treasure);
   expectInvariants(Phase::JustHidden);
 }
 
 TEST_F(NewGame, TwentyCoveredFieldsDrawOverTheWholeBoard) {
-  std::string board;
+  std::string text;
   for (int y = 1; y <= kRows; ++y) {
-    for (int x = 1; x <= kColumns; ++x) board += y == 1 && x <= 21 ? (x == 1 ? '*' : '.') : 'R';
-    board += '\n';
+    for (int x = 1; x <= kColumns; ++x) text += y == 1 && x <= 21 ? (x == 1 ? '*' : '.') : 'R';
+    text += '\n';
   }
-  place(board);
-  game.FieldClick(1, 1);
-  EXPECT_EQ(game.FreeCount, 20);
-  EXPECT_EQ(game.CandidateCount, 0);
+  place(text);
+  click(1, 1);
+  EXPECT_EQ(totals.FreeCount, 20);
+  EXPECT_TRUE(game.candidates().empty());
   expectInvariants(Phase::JustHidden);
 }
 

@@ -1,13 +1,13 @@
-// The board and the side panel: hit areas, one click per field, the gain pop-up, the
-// rules picture with the clock, and the sound button.
-#include <QTest>
+// The board and the side panel: hit areas, one click per field, the gain pop-up, the rules
+// picture with the clock, the sound button, and double clicks.
+#include <algorithm>
 
-#include "UiFixture.h"
+#include "WindowTest.h"
 
 namespace zaf::ui::test {
 namespace {
 
-class BoardTest : public UiTest {
+class BoardTest : public WindowTest {
  protected:
   // The one field that a click disarmed, or (0, 0).
   std::pair<int, int> disarmed() {
@@ -15,7 +15,7 @@ class BoardTest : public UiTest {
     int count = 0;
     for (int x = 1; x <= zaf::kColumns; ++x)
       for (int y = 1; y <= zaf::kRows; ++y)
-        if (!form().field(x, y)->armed()) {
+        if (!form().field(x, y).armed) {
           found = {x, y};
           ++count;
         }
@@ -25,78 +25,86 @@ class BoardTest : public UiTest {
 };
 
 struct Hit {
-  QPointF point;  // on the 1024 x 768 form
-  int x, y;       // the field it reaches; 0 for none
+  Point point;  // on the 1024 x 768 form
+  int x, y;     // the field it reaches; 0 for none
 };
 
 // Every point of a square belongs to its field, never to a neighbour whose 64 x 64 view
 // also covers it; the strips beside column 22 and row 23 belong to the fields next to them.
 const Hit kHits[] = {
-    {{620, 300}, 11, 9},    // first pixel of (11, 9); scaled, its window pixel also covers (10, 9)
-    {{1010, 100}, 22, 3},   // right of the board
-    {{320, 760}, 1, 23},    // below the board
-    {{1020, 760}, 22, 23},  // right of and below the board
-    {{296, 100}, 0, 0},     // left of the board
-    {{600, 10}, 0, 0},      // above the board
-};
-// Square edges, where a window pixel is a form pixel.
-const Hit kEdges[] = {
-    {{300, 15}, 1, 1},          // top-left pixel of the board
-    {{331, 46}, 1, 1},          // last pixel of field (1, 1)
-    {{332, 47}, 2, 2},          // first of (2, 2), inside (1, 1)'s view
-    {{1003, 750}, 22, 23},      // last pixel of the board
-    {{299, 100}, 0, 0},
+    {{300, 15}, 1, 1},         // top-left pixel of the board
+    {{331.5, 46.5}, 1, 1},     // last pixel of field (1, 1)
+    {{332.5, 47.5}, 2, 2},     // first of (2, 2), inside (1, 1)'s view
+    {{620.5, 300.5}, 11, 9},
+    {{1003.5, 750.5}, 22, 23}, // last pixel of the board
+    {{1010, 100}, 22, 3},      // right of the board
+    {{320, 760}, 1, 23},       // below the board
+    {{1020, 760}, 22, 23},     // right of and below the board
+    {{299.5, 100}, 0, 0},      // left of the board
+    {{600, 10}, 0, 0},         // above the board
+    {{1030, 100}, 0, 0},       // beyond the form: the margin of a wide screen
 };
 
 TEST_F(BoardTest, EveryPointReachesTheFieldOfItsSquare) {
-  auto check = [&](const Hit& h) {
-    SCOPED_TRACE(testing::Message() << "scale " << form().scale() << " at (" << h.point.x()
-                                    << ", " << h.point.y() << ")");
+  start();
+  for (const Hit& h : kHits) {
+    SCOPED_TRACE(testing::Message() << "at (" << h.point.x << ", " << h.point.y << ")");
     newGame(7);
-    clickScene(h.point);
+    fe_.click(form(), h.point);
     EXPECT_EQ(disarmed(), std::make_pair(h.x, h.y));
-  };
-  start({1024, 768});
-  for (const Hit& h : kHits) check(h);
-  for (const Hit& h : kEdges) check(h);
-  delete Form1;
-  // Scaled down to a smaller screen.
-  start({800, 600});
-  for (const Hit& h : kHits) check(h);
-}
-
-// The strip of column 22 reaches past the form's right edge; on a wide screen that part
-// lies in the margin and must not take clicks.
-TEST_F(BoardTest, TheMarginsTakeNoClick) {
-  start({1200, 768});
-  ASSERT_EQ(form().scale(), 1.0);
-  newGame(7);
-  clickScene({1030, 100});
-  EXPECT_EQ(disarmed(), std::make_pair(0, 0));
+  }
 }
 
 TEST_F(BoardTest, FieldsTakeNoClickBeforeTheFirstGame) {
   start();
   clickField(5, 5);
-  EXPECT_EQ(game().StepSum, 0);
-  EXPECT_EQ(form().field(5, 5)->picture(), zaf::Tile::Idle);
+  EXPECT_EQ(totals().StepSum, 0);
+  EXPECT_EQ(form().field(5, 5).picture, zaf::Tile::Idle);
 }
 
 TEST_F(BoardTest, ASecondClickOnAFieldDoesNothing) {
   start();
   newGame(11);
+  const zaf::Board& board = game().board();
   int x = 1, y = 1;  // a covered hint
-  while (game().open(x, y) || game().code(x, y) >= 20) {
+  while (!board.covered(x, y) || board.code(x, y) >= 20) {
     if (++y > zaf::kRows) y = 1, ++x;
   }
   clickField(x, y);
-  const std::int32_t steps = game().StepSum, free = game().FreeCount, value = game().TreasureValue;
-  EXPECT_EQ(steps, 50);
-  EXPECT_EQ(form().field(x, y)->picture(), game().code(x, y));
+  EXPECT_EQ(totals().StepSum, 50);
+  EXPECT_EQ(form().field(x, y).picture, board.code(x, y));
+  const zaf::Totals before = totals();
+  fe_.log.clear();
   clickField(x, y);
-  EXPECT_EQ(game().StepSum, steps);
-  EXPECT_EQ(game().FreeCount, free);
-  EXPECT_EQ(game().TreasureValue, value);
+  EXPECT_EQ(totals().StepSum, before.StepSum);
+  EXPECT_EQ(totals().FreeCount, before.FreeCount);
+  EXPECT_EQ(totals().TreasureValue, before.TreasureValue);
+  EXPECT_EQ(fe_.log, std::vector<std::string>{});  // not even a cue
+}
+
+// The toolkit of the design turns a double click into one click and a double-click event
+// that nothing handles: the second press acts nowhere.
+TEST_F(BoardTest, ADoubleClickIsOneClick) {
+  start();
+  newGame(3);
+  fe_.log.clear();
+  fe_.doubleClick(form(), Centre(form().Image3));  // new game: one deal
+  EXPECT_EQ(fe_.calls("cue"), std::vector<std::string>{"cue newgame"});
+
+  fe_.doubleClick(form(), Centre(form().Image5));  // sound: off, and stays off
+  EXPECT_FALSE(form().SoundOn());
+
+  fe_.doubleClick(form(), Centre(form().Image6));  // rules: shown, and stay shown
+  EXPECT_TRUE(form().Image4.visible);
+  fe_.click(form(), Centre(form().Image6));
+  EXPECT_FALSE(form().Image4.visible);
+
+  // Two fields in a row each take their click; a double click on one reveals it once.
+  fe_.doubleClick(form(), FieldCentre(1, 1));
+  fe_.doubleClick(form(), FieldCentre(2, 1));
+  EXPECT_FALSE(form().field(1, 1).armed);
+  EXPECT_FALSE(form().field(2, 1).armed);
+  EXPECT_LE(totals().StepSum, 100);
 }
 
 TEST_F(BoardTest, TheGainPopUpSitsBesideTheFieldAndRestartsItsTime) {
@@ -105,99 +113,177 @@ TEST_F(BoardTest, TheGainPopUpSitsBesideTheFieldAndRestartsItsTime) {
   std::vector<std::pair<int, int>> money;
   for (int x = 1; x <= zaf::kColumns; ++x)
     for (int y = 1; y <= zaf::kRows; ++y)
-      if (game().code(x, y) == zaf::Tile::Money) money.emplace_back(x, y);
+      if (game().board().code(x, y) == zaf::Tile::Money) money.emplace_back(x, y);
   ASSERT_GE(money.size(), 2u);
-  Label* panel = form().label("Panel1");
+  const Control& panel = form().Panel1;
 
   clickField(money[0].first, money[0].second);
-  EXPECT_TRUE(panel->isVisible());
-  EXPECT_EQ(panel->text(), "+200");
-  EXPECT_EQ(form().label("lblPlus")->text(), "+200");
-  EXPECT_EQ(panel->pos(), QPointF(286 + 32 * money[0].first, 32 * money[0].second - 33));
+  EXPECT_TRUE(panel.visible);
+  EXPECT_EQ(panel.text, "+200");
+  EXPECT_EQ(form().lblPlus.text, "+200");
+  EXPECT_EQ(panel.rect, (Rect{286 + 32 * money[0].first, 32 * money[0].second - 33, 41, 17}));
+  EXPECT_EQ(fe_.interval(TimerId::Timer2), 1500);
 
-  QTest::qWait(400);
+  fe_.log.clear();
   clickField(money[1].first, money[1].second);
-  QElapsedTimer second;
-  second.start();
-  EXPECT_EQ(panel->pos(), QPointF(286 + 32 * money[1].first, 32 * money[1].second - 33));
+  EXPECT_EQ(panel.rect.left, 286 + 32 * money[1].first);
+  EXPECT_EQ(panel.rect.top, 32 * money[1].second - 33);
   // A full 1500 ms from the second gain, not what was left of the first.
-  EXPECT_GT(form().Timer2.remainingTime(), 1400);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return !panel->isVisible(); }, 3000));
-  EXPECT_GE(second.elapsed(), 1400);
-  EXPECT_FALSE(form().Timer2.isActive());
+  EXPECT_EQ(fe_.calls("st"), (std::vector<std::string>{"stop Timer2", "start Timer2 1500"}));
+
+  fe_.tick(TimerId::Timer2);
+  EXPECT_FALSE(panel.visible);
+  EXPECT_FALSE(fe_.timerOn(TimerId::Timer2));
 }
 
 TEST_F(BoardTest, MovingTheMouseOverThePopUpHidesIt) {
   start();
-  form().ShowPanel(zaf::FieldLeft(22), zaf::FieldTop(1), "+200");
-  Label* panel = form().label("Panel1");
-  ASSERT_TRUE(panel->isVisible());
-  EXPECT_EQ(panel->pos(), QPointF(990, -1));  // row 1: one pixel above the window
-  QTest::mouseMove(form().viewport(), form().mapFromScene(QPointF(1000, 5)));
-  EXPECT_TRUE(QTest::qWaitFor([&] { return !panel->isVisible(); }, 1000));
+  form().ShowPanel(FieldLeft(22), FieldTop(1), "+200");
+  const Control& panel = form().Panel1;
+  ASSERT_TRUE(panel.visible);
+  EXPECT_EQ(panel.rect.left, 990);
+  EXPECT_EQ(panel.rect.top, -1);  // row 1: one pixel above the window
+  form().mouseMove({1000, 5});
+  EXPECT_FALSE(panel.visible);
+  // The timer is left running; its tick hides the hidden pop-up again and stops.
+  EXPECT_TRUE(fe_.timerOn(TimerId::Timer2));
+  fe_.tick(TimerId::Timer2);
+  EXPECT_FALSE(fe_.timerOn(TimerId::Timer2));
+}
+
+// A visible pop-up lies above the fields and takes their press; a hidden one takes none.
+TEST_F(BoardTest, ThePopUpTakesThePressesOfTheFieldsBeneathIt) {
+  start();
+  newGame(9);
+  form().ShowPanel(FieldLeft(5), FieldTop(5), "+200");  // covers part of field (5, 4)
+  const Point underPanel{FieldLeft(5) + 20.0, FieldTop(4) + 20.0};
+  form().mouseDown(underPanel);
+  form().mouseUp(underPanel);
+  EXPECT_TRUE(form().field(5, 4).armed);
+  fe_.click(form(), underPanel);  // the mouse moves there first: the pop-up goes
+  EXPECT_FALSE(form().field(5, 4).armed);
 }
 
 // The rules picture pauses the clock and hides the board; closing it restores the clock
 // as it was when it opened.
 TEST_F(BoardTest, TheRulesPictureKeepsTheClockAsItWas) {
-  writeFile("HISCORE.DAT", TableBytes({{{"A", 65535}, {"B", 65535}, {"C", 65535},
-                                        {"D", 65535}, {"E", 65535}}}));
+  writeFile("HISCORE.DAT", TableBytes({{{"A", 65535}, {"B", 65535}, {"C", 65535}, {"D", 65535}, {"E", 65535}}}));
   start();
-  Control* rules = form().control("Image4");
-  auto toggle = [&] { clickScene({108, 710}); };  // the "i" button
-  auto boardShown = [&] { return form().field(1, 1)->isVisible() && form().field(22, 23)->isVisible(); };
-  ASSERT_FALSE(rules->isVisible());
+  auto toggle = [&] { click(form(), form().Image6); };
+  ASSERT_FALSE(form().Image4.visible);
 
   // Before any game: the clock stays off.
   toggle();
-  EXPECT_TRUE(rules->isVisible());
-  EXPECT_FALSE(boardShown());
-  EXPECT_EQ(game().ClockWasOn, 0);
+  EXPECT_TRUE(form().Image4.visible);
+  EXPECT_FALSE(form().boardShown());
+  EXPECT_FALSE(form().ClockWasOn());
   toggle();
-  EXPECT_FALSE(rules->isVisible());
-  EXPECT_TRUE(boardShown());
-  EXPECT_FALSE(form().Timer1.isActive());
+  EXPECT_FALSE(form().Image4.visible);
+  EXPECT_TRUE(form().boardShown());
+  EXPECT_FALSE(fe_.timerOn(TimerId::Timer1));
 
   // During a game: stopped while open, running again after.
   newGame(5);
   toggle();
-  EXPECT_FALSE(form().Timer1.isActive());
-  EXPECT_EQ(game().ClockWasOn, 1);
+  EXPECT_FALSE(fe_.timerOn(TimerId::Timer1));
+  EXPECT_TRUE(form().ClockWasOn());
+  // The board is hidden: a click where it lies reaches no field.
+  clickField(3, 3);
+  EXPECT_TRUE(form().field(3, 3).armed);
   toggle();
-  EXPECT_TRUE(form().Timer1.isActive());
+  EXPECT_EQ(fe_.interval(TimerId::Timer1), 1000);
 
   // New game while the rules are open: picture gone, board back, clock on.
   toggle();
   newGame(6);
-  EXPECT_FALSE(rules->isVisible());
-  EXPECT_TRUE(boardShown());
-  EXPECT_TRUE(form().Timer1.isActive());
+  EXPECT_FALSE(form().Image4.visible);
+  EXPECT_TRUE(form().boardShown());
+  EXPECT_TRUE(fe_.timerOn(TimerId::Timer1));
 
   // After a game has ended: the clock stays off.
-  watch([](QWidget* w) {
-    if (w == Form3) Form3->Image7Click();
-  });
   playToEnd();
-  stopWatching();
-  ASSERT_FALSE(form().Timer1.isActive());
+  ASSERT_EQ(fe_.top(), &form3());
+  click(form3(), form3().Image7);
+  ASSERT_FALSE(fe_.timerOn(TimerId::Timer1));
   toggle();
   toggle();
-  EXPECT_FALSE(form().Timer1.isActive());
-  EXPECT_TRUE(boardShown());
+  EXPECT_FALSE(fe_.timerOn(TimerId::Timer1));
+  EXPECT_TRUE(form().boardShown());
 }
 
-TEST_F(BoardTest, TheSoundButtonSwitchesTheCues) {
+TEST_F(BoardTest, TheClockDrainsTheTreasureOncePerTick) {
   start();
-  EXPECT_EQ(game().SoundOn, 1);
+  newGame(4);
+  ASSERT_EQ(fe_.interval(TimerId::Timer1), 1000);
+  fe_.tick(TimerId::Timer1);
+  fe_.tick(TimerId::Timer1);
+  EXPECT_EQ(totals().ClockTicks, 2);
+  EXPECT_EQ(form().lblPont.text, std::to_string(totals().TreasureValue));
+  EXPECT_LT(totals().TreasureValue, 1000);
+}
+
+TEST_F(BoardTest, TheSoundButtonSwitchesTheCuesButNotTheRecordCue) {
+  start();
+  EXPECT_TRUE(form().SoundOn());
+  EXPECT_EQ(form().Image5.picture, (Picture{Art::Sound, 1}));
   newGame(1);
-  EXPECT_EQ(form().cues().last(), "newgame");
-  clickScene({166, 710});  // the sound button
-  EXPECT_EQ(game().SoundOn, 0);
-  form().cues().play("kincs");
-  newGame(2);
-  EXPECT_EQ(form().cues().last(), "kincs");  // a silent new game
-  clickScene({166, 710});
-  EXPECT_EQ(game().SoundOn, 1);
+  EXPECT_EQ(fe_.cues, std::vector<std::string>{"newgame"});
+  click(form(), form().Image5);
+  EXPECT_FALSE(form().SoundOn());
+  EXPECT_EQ(form().Image5.picture, (Picture{Art::Sound, 0}));
+  newGame(2);                      // a silent new game
+  clickField(1, 1), clickField(2, 2), clickField(3, 3);  // silent fields
+  EXPECT_EQ(fe_.cues, std::vector<std::string>{"newgame"});
+  form().playCue(zaf::Cue::Rekord);  // the record cue plays all the same
+  EXPECT_EQ(fe_.cues.back(), "rekord");
+  click(form(), form().Image5);
+  EXPECT_TRUE(form().SoundOn());
+}
+
+TEST_F(BoardTest, TheButtonsShowTheHandAndTheirTooltips) {
+  start();
+  struct Button {
+    const Control& control;
+    const char* tooltip;
+  };
+  const Button buttons[] = {{form().Image2, "Kilépés"},
+                            {form().Image3, "Új játék"},
+                            {form().Image5, "Hang be/kikapcsolása"},
+                            {form().Image6, "Játékszabály"}};
+  for (const Button& b : buttons) {
+    EXPECT_TRUE(form().handAt(Centre(b.control))) << b.tooltip;
+    EXPECT_STREQ(form().tooltipAt(Centre(b.control)), b.tooltip);
+  }
+  EXPECT_FALSE(form().handAt(Centre(form().lblOssz)));
+  EXPECT_EQ(form().tooltipAt(Centre(form().lblOssz)), nullptr);
+  EXPECT_FALSE(form().handAt(FieldCentre(3, 3)));
+}
+
+// What is painted, lowest first: the panel, the board, the pop-up above the board; the
+// rules picture in place of the board.
+TEST_F(BoardTest, PaintsThePanelTheBoardAndThePopUpInTheirOrder) {
+  start();
+  newGame(8);
+  form().ShowPanel(FieldLeft(3), FieldTop(3), "+200");
+  RecordingPainter painter;
+  form().paint(painter, {0, 0, 1024, 768});
+  const auto& log = painter.log;
+  const auto isTile = [](const std::string& l) { return l.rfind("picture Tile", 0) == 0; };
+  const auto firstTile = std::find_if(log.begin(), log.end(), isTile) - log.begin();
+  const auto at = [&](const std::string& line) { return std::find(log.begin(), log.end(), line) - log.begin(); };
+  EXPECT_LT(at("picture PanelBackground 9,9"), firstTile);
+  EXPECT_LT(at("text 39,358 0"), firstTile);
+  EXPECT_EQ(std::count_if(log.begin(), log.end(), isTile), zaf::kFields);
+  EXPECT_EQ(log.back().substr(0, 5), "text ");  // the pop-up's caption, last of all
+  EXPECT_EQ(log.back().substr(log.back().size() - 4), "+200");
+
+  click(form(), form().Image6);
+  painter.log.clear();
+  form().paint(painter, {0, 0, 1024, 768});
+  EXPECT_TRUE(std::find(painter.log.begin(), painter.log.end(), "picture Rules 296,8") != painter.log.end());
+  EXPECT_EQ(std::count_if(painter.log.begin(), painter.log.end(),
+                          [](const std::string& l) { return l.rfind("picture Tile", 0) == 0; }),
+            0);
 }
 
 }  // namespace

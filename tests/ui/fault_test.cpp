@@ -1,13 +1,11 @@
 // HISCORE.DAT failing at single steps under the real windows: a failed save keeps the old
 // file and stops before the summary; a failed start-up load still leaves a playable game.
-#include <QDir>
-#include <QTest>
 #include <cstring>
 #include <map>
 
 #include "FileSystem.h"
 #include "HiscoreError.h"
-#include "UiFixture.h"
+#include "WindowTest.h"
 
 namespace zaf::ui::test {
 namespace {
@@ -100,49 +98,41 @@ class FaultyFiles final : public zaf::FileSystem {
   std::map<Op, int> calls_;
 };
 
-class FaultTest : public UiTest {
+class FaultTest : public WindowTest {
  protected:
-  // As UiTest::start, with HISCORE.DAT behind files.
-  void startOn(zaf::FileSystem& files) {
-    auto* form1 = new TForm1(zaf::desktop::RefusingDisplay(), files);
-    new TForm2(form1);
-    new TForm3(form1);
-    form1->setGeometry(QRect(0, 0, 1024, 768));
-    form1->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form1));
-  }
-  // The names in the scratch folder, for messages that can be read.
-  std::string filesInDir() const {
-    return QDir(dir_.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot).join(' ').toStdString();
-  }
-  QByteArray tableBytes() { return {reinterpret_cast<const char*>(&game().HiscoreTable), 160}; }
-  // Answers the windows of a game's end and logs them: the name window gets name typed.
-  void answerEnd(std::vector<std::string>& events, QString& error, const QString& name) {
-    watch([&events, &error, name](QWidget* w) {
-      if (w == Form2) {
-        events.push_back("name");
-        TypeText(Form2->edit("Edit1"), name);  // replaces the selected previous name
-        Form2->Image2Click();
-      } else if (w == Form3) {
-        events.push_back("summary");
-        Form3->Image7Click();
-      } else if (const QString text = AnswerErrorBox(w); !text.isEmpty()) {
-        events.push_back("error");
-        error = text;
-      }
-    });
+  std::string tableBytes() { return {reinterpret_cast<const char*>(&form().HiscoreTable()), 160}; }
+  // Plays a game of that seed to its end and answers what the end opens: the name window
+  // gets name typed, the summary is closed. Returns what was shown, in order.
+  std::vector<std::string> playAndAnswer(std::uint64_t seed, const std::string& name) {
+    const std::size_t from = fe_.log.size();
+    newGame(seed);
+    playToEnd();
+    if (fe_.top() == &form2()) {
+      fe_.type(form2(), name);  // replaces the selected previous name
+      click(form2(), form2().Image2);
+    }
+    if (fe_.top() == &form3()) click(form3(), form3().Image7);
+    std::vector<std::string> events;
+    for (std::size_t i = from; i < fe_.log.size(); ++i) {
+      const std::string& line = fe_.log[i];
+      if (line == "show Form2") events.push_back("name");
+      else if (line == "show Form3") events.push_back("summary");
+      else if (line.rfind("error ", 0) == 0) events.push_back("error");
+    }
+    return events;
   }
   // A new game takes clicks: the first covered field becomes revealed.
   void expectPlayable() {
-    form().Button2Click();
-    ASSERT_TRUE(form().Timer1.isActive());
+    click(form(), form().Image3);
+    ASSERT_TRUE(fe_.timerOn(TimerId::Timer1));
+    const zaf::Board& board = game().board();
     for (int x = 1; x <= zaf::kColumns; ++x)
       for (int y = 1; y <= zaf::kRows; ++y)
-        if (form().field(x, y)->armed() && game().open(x, y) == 0) {
-          const int free = game().FreeCount;
+        if (form().field(x, y).armed && board.covered(x, y)) {
+          const int free = totals().FreeCount;
           clickField(x, y);
-          EXPECT_EQ(game().open(x, y), 1);
-          EXPECT_EQ(game().FreeCount, free - 1);
+          EXPECT_FALSE(board.covered(x, y));
+          EXPECT_EQ(totals().FreeCount, free - 1);
           return;
         }
     ADD_FAILURE() << "no field takes a click";
@@ -169,39 +159,27 @@ const SaveFault kSaveFaults[] = {
 TEST_F(FaultTest, AFailedSaveKeepsTheOldFileAndTheNextSaveWritesTheNewTable) {
   for (const SaveFault& f : kSaveFaults) {
     SCOPED_TRACE(std::string(OpName(f.op)) + " " + f.shown);
-    const QByteArray old = TableBytes({{{"Elso", 30000}, {"Masodik", 29999}, {"Harmadik", 0},
-                                        {"Negyedik", 0}, {"Otodik", 0}}});
+    const std::string old = TableBytes({{{"Elso", 30000}, {"Masodik", 29999}, {"Harmadik", 0},
+                                         {"Negyedik", 0}, {"Otodik", 0}}});
     writeFile("HISCORE.DAT", old);
-    startOn(files_);
-    std::vector<std::string> events;
-    QString error;
-    answerEnd(events, error, "Kincs");
+    start(zaf::desktop::RefusingDisplay(), files_);
 
     // Ranks 3 to 5 hold 0 points, so both games below end with a record.
     files_.arm(f.op, f.nth, f.code, f.shortCount);
-    newGame(2024);
-    playToEnd();
-    EXPECT_EQ(events, (std::vector<std::string>{"name", "error"}));
-    EXPECT_EQ(error, f.shown);
+    EXPECT_EQ(playAndAnswer(2024, "Kincs"), (std::vector<std::string>{"name", "error"}));
+    EXPECT_EQ(fe_.errors.back(), f.shown);
     EXPECT_EQ(readFile("HISCORE.DAT"), old);
     EXPECT_EQ(filesInDir(), "HISCORE.DAT");  // no temporary file left
-    EXPECT_EQ(zaf::DisplayName(game().HiscoreTable[2]), "Kincs");
-    EXPECT_EQ(form().label("name3")->text(), "Harmadik");
+    EXPECT_EQ(zaf::DisplayName(form().HiscoreTable()[2]), "Kincs");
+    EXPECT_EQ(form().name[2]->text, "Harmadik");
 
     // The next record saves both: the one waiting in memory and its own.
     files_.disarm();
-    events.clear();
-    answerEnd(events, error, "Masik");
-    newGame(77);
-    playToEnd();
-    EXPECT_EQ(events, (std::vector<std::string>{"name", "summary"}));
+    EXPECT_EQ(playAndAnswer(77, "Masik"), (std::vector<std::string>{"name", "summary"}));
     EXPECT_EQ(readFile("HISCORE.DAT"), tableBytes());
-    const QString names = QStringList{form().label("name3")->text(), form().label("name4")->text()}.join(",");
-    EXPECT_TRUE(names == "Kincs,Masik" || names == "Masik,Kincs") << names.toStdString();
+    const std::string names = form().name[2]->text + "," + form().name[3]->text;
+    EXPECT_TRUE(names == "Kincs,Masik" || names == "Masik,Kincs") << names;
     EXPECT_EQ(filesInDir(), "HISCORE.DAT");
-
-    stopWatching();
-    delete Form1;
   }
 }
 
@@ -237,36 +215,25 @@ const LoadStep kLoadSteps[] = {
 };
 
 TEST_F(FaultTest, AFailedStartUpLoadIsReportedAndTheGameGoesOn) {
-  const QByteArray file = TableBytes({{{"Anna", 900}, {"Bea", 800}, {"Cili", 700}, {"Dora", 600}, {"Emma", 500}}});
+  const std::string file = TableBytes({{{"Anna", 900}, {"Bea", 800}, {"Cili", 700}, {"Dora", 600}, {"Emma", 500}}});
   for (const LoadStep& s : kLoadSteps) {
     for (int code : kLoadCodes) {
       const std::string expected = zaf::HiscoreError(code).what() + std::string(".");
       SCOPED_TRACE(std::string(OpName(s.op)) + " " + std::to_string(s.nth) + ": " + expected);
-      QDir(dir_.path()).remove("HISCORE.DAT");
+      std::filesystem::remove(dir_ / "HISCORE.DAT");
       if (s.fileThere) writeFile("HISCORE.DAT", file);
       // 100 and 101 come from reads and writes that come up short, as they do in use.
       const bool shortCount = (s.op == Op::Read && code == 100) || (s.op == Op::Write && code == 101);
       files_.arm(s.op, s.nth, code, shortCount);
-      QString error;
-      bool shownMeanwhile = false;
-      watch([&](QWidget* w) {
-        shownMeanwhile = Form1 && Form1->isVisible();
-        error = AnswerErrorBox(w);
-      });
-      startOn(files_);
-      ASSERT_TRUE(QTest::qWaitFor([&] { return !error.isEmpty(); }, 3000));
-      stopWatching();
+      start(zaf::desktop::RefusingDisplay(), files_);
       files_.disarm();
-      EXPECT_EQ(error.toStdString(), expected);
-      EXPECT_TRUE(shownMeanwhile);
-      EXPECT_TRUE(form().isVisible());
-      EXPECT_EQ(form().label("score1")->text(), s.score1);
-      EXPECT_EQ(form().control("Image4")->isVisible(), s.rules);
+      EXPECT_EQ(fe_.errors, std::vector<std::string>{expected});
+      EXPECT_EQ(form().score[0]->text, s.score1);
+      EXPECT_EQ(form().Image4.visible, s.rules);
       // A read leaves the file as it was; a failed creation leaves nothing behind.
-      EXPECT_EQ(readFile("HISCORE.DAT"), s.fileThere ? file : QByteArray());
+      EXPECT_EQ(readFile("HISCORE.DAT"), s.fileThere ? file : std::string());
       EXPECT_EQ(filesInDir(), s.fileThere ? "HISCORE.DAT" : "");
       expectPlayable();
-      delete Form1;
     }
   }
 }

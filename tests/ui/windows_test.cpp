@@ -1,91 +1,55 @@
-// The small windows and the error box: the summary's labels, the name box's rules, and
-// what the error box says.
-#include <QMessageBox>
-#include <QTest>
+// The small windows, the error box's text, and start-up and close against the machine's
+// display and desktop icons.
 #include <stdexcept>
 
-#include "ErrorBox.h"
-#include "UiFixture.h"
+#include "WindowTest.h"
 
 namespace zaf::ui::test {
 namespace {
 
-struct Counters {
-  std::int32_t TreasureSum, MoneySum, BoneSum, StepSum, ClockSum, ClockTicks, Score;
-  std::uint8_t BagCount;
-};
 struct Summary {
-  Counters in;
+  zaf::Totals in;  // TreasureSum, MoneySum, BoneSum, StepSum, ClockSum, ClockTicks, Score, BagCount
   // lblCash, lblNumZsak, lblMoney, lblNumPenz, lblBone, lblNumCsonti, lblStep, lblNumStep,
   // lblClock, lblNumTime, Label1
   std::array<const char*, 11> out;
 };
 
+zaf::Totals Counters(std::int32_t treasureSum, std::int32_t moneySum, std::int32_t boneSum, std::int32_t stepSum,
+                     std::int32_t clockSum, std::int32_t clockTicks, std::int32_t score, std::uint8_t bagCount) {
+  zaf::Totals t;
+  t.TreasureSum = treasureSum;
+  t.MoneySum = moneySum;
+  t.BoneSum = boneSum;
+  t.StepSum = stepSum;
+  t.ClockSum = clockSum;
+  t.ClockTicks = clockTicks;
+  t.Score = score;
+  t.BagCount = bagCount;
+  return t;
+}
+
 const Summary kSummaries[] = {
     // Nothing found: money and bones fall back to "0", the other amounts keep their sign.
-    {{0, 0, 0, 0, 0, 0, 0, 1},
-     {"+0", "1×", "0", "0×", "0", "0×", "-0", "0×", "-0", "0×", "0"}},
-    {{0, 0, 150, 50, 3, 1, -150, 1},
+    {Counters(0, 0, 0, 0, 0, 0, 0, 1), {"+0", "1×", "0", "0×", "0", "0×", "-0", "0×", "-0", "0×", "0"}},
+    {Counters(0, 0, 150, 50, 3, 1, -150, 1),
      {"+0", "1×", "0", "0×", "-150", "1×", "-50", "1×", "-3", "1×", "-150"}},
-    {{18234, 600, 450, 9650, 1210, 220, 18384, 25},
+    {Counters(18234, 600, 450, 9650, 1210, 220, 18384, 25),
      {"+18234", "25×", "+600", "3×", "-450", "3×", "-9650", "193×", "-1210", "220×", "18384"}},
 };
 
-TEST_F(UiTest, TheSummaryIsFilledAtEveryShowing) {
+TEST_F(WindowTest, TheSummaryIsFilledAtEveryShowing) {
   start();
+  TForm3& w = form3();
   for (const Summary& s : kSummaries) {
-    zaf::Game& g = game();
-    g.TreasureSum = s.in.TreasureSum;
-    g.MoneySum = s.in.MoneySum;
-    g.BoneSum = s.in.BoneSum;
-    g.StepSum = s.in.StepSum;
-    g.ClockSum = s.in.ClockSum;
-    g.ClockTicks = s.in.ClockTicks;
-    g.Score = s.in.Score;
-    g.BagCount = s.in.BagCount;
-    std::vector<QString> shown;
-    watch([&](QWidget* w) {
-      if (w != Form3) return;
-      for (const char* name : {"lblCash", "lblNumZsak", "lblMoney", "lblNumPenz", "lblBone",
-                               "lblNumCsonti", "lblStep", "lblNumStep", "lblClock", "lblNumTime",
-                               "Label1"})
-        shown.push_back(Form3->label(name)->text());
-      Form3->Image7Click();
-    });
-    Form3->ShowModal();
-    stopWatching();
-    ASSERT_EQ(shown.size(), 11u);
-    for (std::size_t i = 0; i < 11; ++i) EXPECT_EQ(shown[i], QString::fromUtf8(s.out[i])) << i;
-  }
-}
-
-struct Typed {
-  const char* keys;      // typed one character after another
-  const char* expected;  // what the box then holds
-};
-
-// Only characters that the high-score file can hold get in, and no more than 20.
-const Typed kTyped[] = {
-    {"Kincskereső Ödön", "Kincskereső Ödön"},
-    {"Łukasz Żółć €", "Łukasz Żółć €"},
-    {"Ab名c", "Abc"},
-    {"ÿñ x", " x"},
-    {"abcdefghijklmnopqrstuvwxyz", "abcdefghijklmnopqrst"},
-};
-
-TEST_F(UiTest, TheNameBoxTakesWhatTheFileCanHold) {
-  start();
-  for (const Typed& t : kTyped) {
-    QString held;
-    watch([&](QWidget* w) {
-      if (w != Form2) return;
-      TypeText(Form2->edit("Edit1"), QString::fromUtf8(t.keys));
-      held = Form2->edit("Edit1")->text();
-      Form2->Image2Click();
-    });
-    Form2->ShowModal();
-    stopWatching();
-    EXPECT_EQ(held, QString::fromUtf8(t.expected)) << t.keys;
+    bool closed = false;
+    w.ShowModal(s.in, [&] { closed = true; });
+    ASSERT_EQ(fe_.top(), &w);
+    const Control* labels[] = {&w.lblCash, &w.lblNumZsak, &w.lblMoney, &w.lblNumPenz, &w.lblBone, &w.lblNumCsonti,
+                               &w.lblStep, &w.lblNumStep, &w.lblClock, &w.lblNumTime, &w.Label1};
+    for (std::size_t i = 0; i < 11; ++i) EXPECT_EQ(labels[i]->text, s.out[i]) << labels[i]->desc->name;
+    click(w, w.Image7);
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(fe_.top(), nullptr);
   }
 }
 
@@ -101,29 +65,94 @@ const Message kMessages[] = {
     {"Already a sentence.", "Already a sentence."},
     {"Exclaimed!", "Exclaimed!"},  // '!' sorts before '.'
     {"System Error.  Code: 5.\nAccess is denied", "System Error.  Code: 5.\nAccess is denied."},
+    {"Hozzáférés megtagadva: ő", "Hozzáférés megtagadva: ő."},
     {"", ""},
 };
 
-TEST_F(UiTest, TheErrorBoxReportsWhatAHandlerRaised) {
+TEST_F(WindowTest, TheErrorBoxReportsWhatAHandlerRaised) {
   start();
   for (const Message& m : kMessages) {
-    QString title, text;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    QMessageBox::StandardButtons buttons;
-    watch([&](QWidget* w) {
-      auto* box = qobject_cast<QMessageBox*>(w);
-      if (!box) return;
-      title = box->windowTitle();
-      icon = box->icon();
-      buttons = box->standardButtons();
-      text = AnswerErrorBox(w);
-    });
-    Guarded([&] { throw std::runtime_error(m.raised); });
-    stopWatching();
-    EXPECT_EQ(text, QString::fromUtf8(m.shown));
-    EXPECT_EQ(title, "Zafirella");
-    EXPECT_EQ(icon, QMessageBox::Critical);
-    EXPECT_EQ(buttons, QMessageBox::Ok);
+    fe_.errors.clear();
+    form().run([&] { throw std::runtime_error(m.raised); });
+    EXPECT_EQ(fe_.errors, std::vector<std::string>{m.shown});
+  }
+  fe_.errors.clear();
+  form().run([] { throw 42; });
+  EXPECT_EQ(fe_.errors, std::vector<std::string>{"Unknown error."});
+}
+
+// Records what the window asks of the machine, in order.
+class RecordingDisplay final : public zaf::desktop::Display {
+ public:
+  RecordingDisplay(std::vector<std::string>& calls, bool failSave, bool failRestore)
+      : calls_(calls), failSave_(failSave), failRestore_(failRestore) {}
+  void SaveDesktopIcons() override {
+    calls_.push_back("SaveDesktopIcons");
+    if (failSave_) throw zaf::desktop::SystemError("System Error.  Code: 5.\nAccess is denied");
+  }
+  void RestoreDesktopIcons() override {
+    calls_.push_back("RestoreDesktopIcons");
+    if (failRestore_) throw zaf::desktop::SystemError("A call to an OS function failed");
+  }
+  zaf::desktop::Mode RecordMode() override {
+    calls_.push_back("RecordMode");
+    return {1920, 1080, 60};
+  }
+  long SetDisplayMode(std::uint32_t w, std::uint32_t h, std::uint32_t r) override {
+    calls_.push_back("SetDisplayMode " + std::to_string(w) + " " + std::to_string(h) + " " + std::to_string(r));
+    return 0;
+  }
+
+ private:
+  std::vector<std::string>& calls_;
+  bool failSave_, failRestore_;
+};
+
+struct Session {
+  const char* what;
+  bool failSave, failRestore, windowed;
+  std::vector<std::string> atStart;  // calls made by the time the window is shown
+  bool fillsScreen;
+  std::vector<std::string> atClose;  // calls made by the exit button
+  std::vector<std::string> errors;   // error boxes, in order
+};
+
+const Session kSessions[] = {
+    {"a normal run", false, false, false,
+     {"SaveDesktopIcons", "RecordMode", "SetDisplayMode 1024 768 70"}, true,
+     {"SetDisplayMode 1920 1080 60", "RestoreDesktopIcons"},
+     {}},
+    // The failed icon save ends the set-up there: no mode recorded, none switched. The close
+    // then puts back nothing: no mode was switched, and the registry holds an older run's
+    // positions, not this run's.
+    {"icons not saved", true, false, false,
+     {"SaveDesktopIcons"}, false,
+     {},
+     {"System Error.  Code: 5.\nAccess is denied."}},
+    // A failed icon restore is reported and the program ends all the same.
+    {"icons not restored", false, true, false,
+     {"SaveDesktopIcons", "RecordMode", "SetDisplayMode 1024 768 70"}, true,
+     {"SetDisplayMode 1920 1080 60", "RestoreDesktopIcons"},
+     {"A call to an OS function failed."}},
+    // In a window of its own the game touches neither the display nor the icons.
+    {"in a window", false, false, true, {}, false, {}, {}},
+};
+
+TEST_F(WindowTest, StartAndCloseCallTheDisplayInTheirOrder) {
+  writeFile("HISCORE.DAT", TableBytes({{{"A", 5}, {"B", 4}, {"C", 3}, {"D", 2}, {"E", 1}}}));
+  for (const Session& s : kSessions) {
+    SCOPED_TRACE(s.what);
+    std::vector<std::string> calls;
+    Options options;
+    options.windowed = s.windowed;
+    start(std::make_unique<RecordingDisplay>(calls, s.failSave, s.failRestore), zaf::SystemFileSystem(), options);
+    EXPECT_EQ(calls, s.atStart);
+    EXPECT_EQ(form().fillsScreen(), s.fillsScreen);
+    calls.clear();
+    click(form(), form().Image2);  // the red cross
+    EXPECT_TRUE(fe_.mainClosed);
+    EXPECT_EQ(calls, s.atClose);
+    EXPECT_EQ(fe_.errors, s.errors);
   }
 }
 

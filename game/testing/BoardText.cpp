@@ -6,7 +6,7 @@
 
 namespace zaf {
 
-void LoadBoard(Game& game, std::string_view text) {
+Position ParseBoard(std::string_view text) {
   std::vector<std::string_view> rows;
   while (!text.empty()) {
     const auto end = text.find('\n');
@@ -18,16 +18,21 @@ void LoadBoard(Game& game, std::string_view text) {
   }
   if (rows.size() != kRows) throw std::invalid_argument("a board has 23 rows");
 
-  game.FreeCount = 0;
+  Position p;
   for (int y = 1; y <= kRows; ++y) {
     const std::string_view row = rows[static_cast<std::size_t>(y - 1)];
     if (row.size() != kColumns) throw std::invalid_argument("row " + std::to_string(y) + " is not 22 fields");
     for (int x = 1; x <= kColumns; ++x) {
+      const char ch = row[static_cast<std::size_t>(x - 1)];
       std::uint8_t code;
       bool covered = true;
-      switch (row[static_cast<std::size_t>(x - 1)]) {
+      switch (ch) {
         case '.': code = Tile::Empty; break;
-        case '*': code = Tile::Treasure; game.TreasureX = static_cast<std::uint8_t>(x); game.TreasureY = static_cast<std::uint8_t>(y); break;
+        case '*':
+          code = Tile::Treasure;
+          p.totals.TreasureX = static_cast<std::uint8_t>(x);
+          p.totals.TreasureY = static_cast<std::uint8_t>(y);
+          break;
         case '$': code = Tile::Money; break;
         case 'B': code = Tile::Bone; break;
         case 'P': code = Tile::Palm; covered = false; break;
@@ -35,22 +40,31 @@ void LoadBoard(Game& game, std::string_view text) {
         case 'o': code = Tile::Treasure; covered = false; break;
         case 'm': code = Tile::Money; covered = false; break;
         case 'b': code = Tile::Bone; covered = false; break;
-        default: throw std::invalid_argument(std::string("unknown field '") + row[static_cast<std::size_t>(x - 1)] + "'");
+        default: throw std::invalid_argument(std::string("unknown field '") + ch + "'");
       }
-      game.code(x, y) = code;
-      game.open(x, y) = covered ? 0 : 1;
-      if (covered) ++game.FreeCount;
+      p.board.code(x, y) = code;
+      p.board.open(x, y) = covered ? 0 : 1;
+      if (covered) ++p.totals.FreeCount;
     }
   }
+  return p;
 }
 
-std::string BoardText(const Game& game) {
+void LayHints(Position& position) {
+  Board& b = position.board;
+  const Totals& t = position.totals;
+  for (int x = 1; x <= kColumns; ++x)
+    for (int y = 1; y <= kRows; ++y)
+      if (b.code(x, y) < Tile::Treasure) b.code(x, y) = HintCode(x, y, t.TreasureX, t.TreasureY);
+}
+
+std::string BoardText(const Board& board) {
   std::string out;
   for (int y = 1; y <= kRows; ++y) {
     for (int x = 1; x <= kColumns; ++x) {
-      const std::uint8_t c = game.code(x, y);
+      const std::uint8_t c = board.code(x, y);
       char ch;
-      if (game.open(x, y) == 0) {
+      if (board.covered(x, y)) {
         ch = c == Tile::Treasure ? '*' : c == Tile::Money ? '$' : c == Tile::Bone ? 'B' : '.';
       } else {
         ch = c == Tile::Palm ? 'P' : c == Tile::Rock ? 'R' : c == Tile::Treasure ? 'o'

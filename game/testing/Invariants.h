@@ -1,10 +1,10 @@
-// The rules' invariants, checked from outside by the headless player and the soak tests.
+// The rules' invariants, checked from outside by the headless player and the tests.
 #pragma once
 
 #include <string>
 #include <vector>
 
-#include "Game.h"
+#include "Board.h"
 
 namespace zaf {
 
@@ -15,10 +15,10 @@ enum class Phase {
 };
 
 // Returns a line for every invariant that does not hold; empty when all hold.
-std::vector<std::string> CheckInvariants(const Game& game, Phase phase);
+std::vector<std::string> CheckInvariants(const Board& board, const Totals& totals, Phase phase);
 
 // Whether a covered field could still take a treasure (a covered field that is neither
-// money nor a bone). Without one, a find hides no further treasure.
-bool HasCoveredPlainField(const Game& game);
+// money nor a bone, nor the current treasure). Without one, a find hides no further treasure.
+bool HasCoveredPlainField(const Board& board, const Totals& totals);
 
 }  // namespace zaf

@@ -13,16 +13,19 @@
 #include <string>
 #include <string_view>
 
-#include "Game.h"
+#include "Board.h"
 
 namespace zaf {
 
-// Sets FieldCode, FieldOpen, FreeCount (and the treasure's place when the text has one).
-// Throws std::invalid_argument on a malformed board.
-void LoadBoard(Game& game, std::string_view text);
+// The board with FreeCount counted and the treasure's place when the text has one; the
+// other counters are zero. Throws std::invalid_argument on a malformed board.
+Position ParseBoard(std::string_view text);
+
+// Every covered plain field gets its hint towards the treasure, as right after hiding it.
+void LayHints(Position& position);
 
 // The board in the same notation; revealed hints and old hints are written 'h' and
 // covered hints '.'.
-std::string BoardText(const Game& game);
+std::string BoardText(const Board& board);
 
 }  // namespace zaf

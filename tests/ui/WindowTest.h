@@ -1,0 +1,69 @@
+// The three windows of one run on the recording front end, in a scratch folder that holds
+// HISCORE.DAT, and the ways a test acts on them as the player.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Desktop.h"
+#include "FakeFrontEnd.h"
+#include "FileSystem.h"
+#include "HiscoreRec.h"
+#include "Program.h"
+
+namespace zaf::ui::test {
+
+// A table entry for a HISCORE.DAT that a test lays out: name (ASCII) and points.
+struct Entry {
+  const char* name;
+  std::uint16_t points;
+};
+// The 160 bytes of a table made of these entries.
+std::string TableBytes(const std::array<Entry, 5>& entries);
+
+// The middle of a control, where a player clicks it.
+Point Centre(const Control& c);
+// The middle of field (x, y)'s square.
+Point FieldCentre(int x, int y);
+
+class WindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Makes the three windows as the program does and shows the main one.
+  void start(std::unique_ptr<zaf::desktop::Display> display = zaf::desktop::RefusingDisplay(),
+             zaf::FileSystem& files = zaf::SystemFileSystem(), Options options = {});
+  // Ends the run as the exit button does, and lets the windows go.
+  void stop();
+
+  void writeFile(const std::string& name, const std::string& bytes);
+  std::string readFile(const std::string& name) const;
+  // The names in the scratch folder, sorted, for messages that can be read.
+  std::string filesInDir() const;
+
+  TForm1& form() { return program_->Form1; }
+  TForm2& form2() { return program_->Form2; }
+  TForm3& form3() { return program_->Form3; }
+  const zaf::Game& game() { return form().game(); }
+  const zaf::Totals& totals() { return form().game().totals(); }
+
+  // A new game with a known board, by the new-game button.
+  void newGame(std::uint64_t seed);
+  void click(Form& form, const Control& c) { fe_.click(form, Centre(c)); }
+  void clickField(int x, int y) { fe_.click(form(), FieldCentre(x, y)); }
+  // Clicks every field that takes a click, column by column, until the game has ended.
+  void playToEnd();
+
+  std::filesystem::path dir_;
+  std::filesystem::path oldDir_;
+  FakeFrontEnd fe_;
+  std::unique_ptr<Program> program_;
+};
+
+}  // namespace zaf::ui::test

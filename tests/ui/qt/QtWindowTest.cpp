@@ -1,0 +1,88 @@
+// The shared set-up of the Qt front end's tests.
+#include "QtWindowTest.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QTest>
+
+namespace zaf::ui::qt::test {
+
+void QtWindowTest::SetUp() {
+  ASSERT_TRUE(dir_.isValid());
+  oldDir_ = QDir::currentPath();
+  // HISCORE.DAT lives in the current directory.
+  QDir::setCurrent(dir_.path());
+  watcher_.setInterval(5);
+}
+
+void QtWindowTest::TearDown() {
+  stopWatching();
+  stop();
+  QDir::setCurrent(oldDir_);
+}
+
+void QtWindowTest::start(QSize size, std::unique_ptr<zaf::desktop::Display> display) {
+  stop();
+  fe_ = std::make_unique<QtFrontEnd>();
+  program_ = std::make_unique<Program>(*fe_, std::move(display), zaf::SystemFileSystem());
+  fe_->start(*program_, size.isEmpty() ? QRect() : QRect(QPoint(0, 0), size));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window()));
+}
+
+void QtWindowTest::stop() {
+  fe_.reset();  // the windows first: they refer to the forms
+  program_.reset();
+}
+
+void QtWindowTest::writeFile(const QString& name, const QByteArray& bytes) {
+  QFile f(dir_.filePath(name));
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+void QtWindowTest::newGame(std::uint64_t seed) {
+  form().random().Seed(seed);
+  clickForm(CentreOf(form().Image3));
+}
+
+void QtWindowTest::watch(std::function<void(QWidget*)> answer) {
+  watcher_.disconnect();
+  QObject::connect(&watcher_, &QTimer::timeout, [this, answer] {
+    if (QWidget* modal = QApplication::activeModalWidget(); modal && modal->isVisible()) {
+      answer(modal);
+      return;
+    }
+    for (const Form* f : {static_cast<const Form*>(&program_->Form2), static_cast<const Form*>(&program_->Form3)})
+      if (FormWindow* w = program_ ? fe_->window(*f) : nullptr; w && w->isVisible()) answer(w);
+  });
+  watcher_.start();
+}
+
+void QtWindowTest::stopWatching() {
+  watcher_.stop();
+  watcher_.disconnect();
+}
+
+void TypeText(QWidget* w, const QString& text) {
+  for (char32_t c : text.toStdU32String()) {
+    const QString one = QString::fromUcs4(&c, 1);
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, one);
+    QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, one);
+    QCoreApplication::sendEvent(w, &press);
+    QCoreApplication::sendEvent(w, &release);
+  }
+}
+
+QString AnswerErrorBox(QWidget* w) {
+  auto* box = qobject_cast<QMessageBox*>(w);
+  if (!box) return {};
+  const QString text = box->text();
+  box->button(QMessageBox::Ok)->click();
+  return text;
+}
+
+}  // namespace zaf::ui::qt::test

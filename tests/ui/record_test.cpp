@@ -1,0 +1,197 @@
+// The end of a game with the high-score table: the record flow, a failed save, the first
+// start, and a damaged file at start-up.
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+
+#include "WindowTest.h"
+
+namespace zaf::ui::test {
+namespace {
+
+class RecordTest : public WindowTest {
+ protected:
+  // Ranks 1 and 2 cannot be beaten (the rules pay at most 29000), ranks 3 to 5 always are.
+  void writeTableWithRoomAtRank3() {
+    writeFile("HISCORE.DAT", TableBytes({{{"Elso", 30000}, {"Masodik", 29999}, {"Harmadik", 0},
+                                          {"Negyedik", 0}, {"Otodik", 0}}}));
+  }
+  // Name and points of rank 1..5 as stored in HISCORE.DAT now.
+  std::pair<std::string, int> stored(int rank) const {
+    const std::string bytes = readFile("HISCORE.DAT");
+    if (bytes.size() != 160) return {"<" + std::to_string(bytes.size()) + " bytes>", -1};
+    zaf::THiscoreRec rec;
+    std::memcpy(&rec, bytes.data() + 32 * (rank - 1), sizeof rec);
+    return {zaf::DisplayName(rec), rec.Points};
+  }
+  // The modal windows the recording front end showed, as a list of their names.
+  std::vector<std::string> shown() const {
+    std::vector<std::string> out;
+    for (const auto& line : fe_.log)
+      if (line.rfind("show ", 0) == 0 || line.rfind("error ", 0) == 0) out.push_back(line);
+    return out;
+  }
+};
+
+TEST_F(RecordTest, ARecordAsksTheNameSavesTheTableAndThenShowsTheSummary) {
+  writeTableWithRoomAtRank3();
+  start();
+  newGame(2024);
+  click(form(), form().Image5);  // sound off: the record cue plays all the same
+  fe_.log.clear();
+  fe_.cues.clear();
+  playToEnd();
+  const std::int32_t score = totals().Score;
+  ASSERT_GT(score, 0);
+
+  // The name window, with the score, the previous name (none) selected, and the cue.
+  ASSERT_EQ(fe_.top(), &form2());
+  EXPECT_EQ(fe_.cues, std::vector<std::string>{"rekord"});
+  EXPECT_EQ(form2().Label1.text, std::to_string(score));
+  EXPECT_EQ(form2().Label1.text, form().lblOssz.text);
+  EXPECT_TRUE(fe_.allSelected(form2()));
+  EXPECT_EQ(fe_.calls("focus"), std::vector<std::string>{"focus Edit1"});
+  EXPECT_EQ(stored(3), std::make_pair(std::string("Harmadik"), 0));  // nothing saved yet
+
+  fe_.type(form2(), "Kincs");
+  click(form2(), form2().Image2);
+  // Saved before the summary opened, and read back into the side panel.
+  ASSERT_EQ(fe_.top(), &form3());
+  EXPECT_EQ(shown(), (std::vector<std::string>{"show Form2", "show Form3"}));
+  EXPECT_EQ(stored(3), std::make_pair(std::string("Kincs"), score));
+  EXPECT_EQ(stored(4), std::make_pair(std::string("Harmadik"), 0));
+  EXPECT_EQ(stored(5), std::make_pair(std::string("Negyedik"), 0));
+  EXPECT_EQ(form().name[2]->text, "Kincs");
+  EXPECT_EQ(form().score[2]->text, std::to_string(score));
+  click(form3(), form3().Image7);
+  EXPECT_EQ(fe_.top(), nullptr);
+
+  // The next record of the run offers the same name, selected, and keeps it when the
+  // player just confirms.
+  newGame(77);
+  playToEnd();
+  ASSERT_EQ(fe_.top(), &form2());
+  EXPECT_EQ(form2().name(), "Kincs");
+  EXPECT_TRUE(fe_.allSelected(form2()));
+  click(form2(), form2().Image2);
+  ASSERT_EQ(fe_.top(), &form3());
+  EXPECT_EQ(form().name[2]->text, "Kincs");
+}
+
+// However the name window closes (its OK button, Enter, Escape), the record goes on with
+// what the box holds; the summary closes by its button, Enter, Escape or Space.
+TEST_F(RecordTest, KeysCloseTheSmallWindowsAsTheirButtonsDo) {
+  struct Case {
+    Key nameKey, summaryKey;
+  };
+  const Case cases[] = {{Key::Enter, Key::Enter}, {Key::Escape, Key::Escape}, {Key::Enter, Key::Space}};
+  writeTableWithRoomAtRank3();
+  start();
+  int round = 0;
+  for (const Case& c : cases) {
+    newGame(2024 + std::uint64_t(round));
+    playToEnd();
+    ASSERT_EQ(fe_.top(), &form2());
+    form2().keyPress(Key::Space);  // a space is a character of the name
+    ASSERT_EQ(fe_.top(), &form2());
+    const std::string typed = "Név" + std::to_string(++round);
+    fe_.type(form2(), typed);
+    form2().keyPress(c.nameKey);
+    ASSERT_EQ(fe_.top(), &form3());
+    const auto& table = form().HiscoreTable();
+    EXPECT_TRUE(std::any_of(table.begin(), table.end(), [&](const auto& rec) { return zaf::DisplayName(rec) == typed; }))
+        << typed;
+    form3().keyPress(c.summaryKey);
+    EXPECT_EQ(fe_.top(), nullptr);
+  }
+}
+
+TEST_F(RecordTest, WithoutARecordTheSummaryFollowsTheEndCue) {
+  writeFile("HISCORE.DAT", TableBytes({{{"A", 65535}, {"B", 65535}, {"C", 65535}, {"D", 65535}, {"E", 65535}}}));
+  for (bool soundOn : {true, false}) {
+    start();
+    if (!soundOn) click(form(), form().Image5);
+    newGame(5);
+    fe_.log.clear();
+    fe_.cues.clear();
+    playToEnd();
+    EXPECT_EQ(fe_.top(), &form3());
+    EXPECT_EQ(shown(), std::vector<std::string>{"show Form3"});
+    if (soundOn) EXPECT_EQ(fe_.cues.back(), "vege");
+    else EXPECT_EQ(fe_.cues, std::vector<std::string>{});
+    // The summary shows the counters of the game that ended.
+    EXPECT_EQ(form3().Label1.text, form().lblOssz.text);
+    EXPECT_EQ(form3().lblNumStep.text, std::to_string(totals().fieldsRevealed()) + "×");
+  }
+}
+
+TEST_F(RecordTest, AFailedSaveIsReportedAndNoSummaryFollows) {
+  writeTableWithRoomAtRank3();
+  start();
+  newGame(2024);
+  // Something with the file's name that cannot be replaced by a file.
+  std::filesystem::remove(dir_ / "HISCORE.DAT");
+  std::filesystem::create_directory(dir_ / "HISCORE.DAT");
+  playToEnd();
+  fe_.type(form2(), "Kincs");
+  click(form2(), form2().Image2);
+  EXPECT_EQ(shown(), (std::vector<std::string>{"show Form2", "error File access denied."}));
+  EXPECT_EQ(fe_.top(), nullptr);
+  // The table holds the record; the side panel still shows the table as it was.
+  EXPECT_EQ(zaf::DisplayName(form().HiscoreTable()[2]), "Kincs");
+  EXPECT_EQ(form().name[2]->text, "Harmadik");
+  // The board stays locked and the clock off.
+  EXPECT_FALSE(form().field(1, 1).armed);
+  EXPECT_FALSE(fe_.timerOn(TimerId::Timer1));
+}
+
+// The keyboards only let in what the file can hold; should a name get past them all the
+// same, the record is refused, never stored as some other name.
+TEST_F(RecordTest, ANameTheFileCannotHoldIsRefused) {
+  writeTableWithRoomAtRank3();
+  start();
+  newGame(2024);
+  playToEnd();
+  const std::string before = readFile("HISCORE.DAT");
+  fe_.setEditText(form2(), "Ωmega");  // Greek is not in Windows-1250
+  click(form2(), form2().Image2);
+  ASSERT_EQ(fe_.errors.size(), 1u);
+  EXPECT_EQ(fe_.top(), nullptr);  // no summary
+  EXPECT_EQ(readFile("HISCORE.DAT"), before);
+  EXPECT_EQ(zaf::DisplayName(form().HiscoreTable()[2]), "Harmadik");
+}
+
+TEST_F(RecordTest, TheFirstStartCreatesTheFileAndOpensTheRules) {
+  start();
+  EXPECT_EQ(readFile("HISCORE.DAT").size(), 160u);
+  EXPECT_TRUE(form().Image4.visible);
+  EXPECT_FALSE(form().boardShown());
+  EXPECT_FALSE(form().ClockWasOn());
+  EXPECT_EQ(form().score[0]->text, "5000");
+  EXPECT_EQ(form().score[4]->text, "1000");
+  EXPECT_EQ(form().name[0]->text, "Kalandor");
+}
+
+TEST_F(RecordTest, AShortFileIsReportedAndTheLabelsKeepTheirTexts) {
+  writeFile("HISCORE.DAT", TableBytes({{{"Anna", 900}, {"Bea", 800}, {"Cili", 700}, {"Dora", 600}, {"Emma", 500}}})
+                               .substr(0, 100));
+  start();
+  EXPECT_EQ(fe_.errors, std::vector<std::string>{"Read beyond end of file."});
+  EXPECT_EQ(form().name[0]->text, "Kalandor");
+  EXPECT_EQ(form().score[0]->text, "3000");
+  EXPECT_FALSE(form().Image4.visible);
+}
+
+// A name is passed on as the characters it holds, however much it looks like markup.
+TEST_F(RecordTest, NamesFromTheFileReachTheLabelsAsTheyAre) {
+  writeFile("HISCORE.DAT", TableBytes({{{"<b>Kincs</b>", 900}, {"<img src=x>", 800}, {"&amp;", 700},
+                                        {"a&b", 600}, {"Emma", 500}}}));
+  start();
+  EXPECT_EQ(form().name[0]->text, "<b>Kincs</b>");
+  EXPECT_EQ(form().name[1]->text, "<img src=x>");
+  EXPECT_EQ(form().name[2]->text, "&amp;");
+  EXPECT_EQ(form().name[3]->text, "a&b");
+}
+
+}  // namespace
+}  // namespace zaf::ui::test

@@ -1,0 +1,138 @@
+// The Qt front end's windows, timers, cues and error box.
+#include "QtFrontEnd.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QScreen>
+#include <cmath>
+
+#include "Art.h"
+
+namespace zaf::ui::qt {
+
+void ShowErrorBox(const QString& text) noexcept {
+  try {
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Zafirella"), text, QMessageBox::Ok,
+                    QApplication::activeWindow());
+    // Messages may quote file names or other outside text: never read them as markup.
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+  } catch (...) {
+    // Nothing is left to report with; the program goes on.
+  }
+}
+
+QtFrontEnd::QtFrontEnd() = default;
+
+QtFrontEnd::~QtFrontEnd() {
+  for (QTimer& t : timers_) t.stop();
+}
+
+void QtFrontEnd::start(Program& program, QRect geometry) {
+  program_ = &program;
+  TForm1& form1 = program.Form1;
+  main_ = std::make_unique<FormWindow>(form1, nullptr, Qt::Window);
+  const Qt::WindowFlags small = Qt::Dialog | Qt::FramelessWindowHint;
+  name_ = new FormWindow(program.Form2, main_.get(), small);
+  summary_ = new FormWindow(program.Form3, main_.get(), small);
+  for (FormWindow* w : {name_, summary_}) {
+    w->setWindowModality(Qt::ApplicationModal);
+    Form& form = w->form();
+    w->onClose = [&form] { form.close(); };
+  }
+
+  for (TimerId id : {TimerId::Timer1, TimerId::Timer2}) {
+    QTimer& t = timers_[static_cast<std::size_t>(id)];
+    QObject::connect(&t, &QTimer::timeout, main_.get(), [&form1, id] { form1.timer(id); });
+  }
+  main_->onFirstShow = [&form1] { form1.FormShow(); };
+  // What the first frame does not need waits until it is on the screen: the sounds, which
+  // open the audio device, and the program icon.
+  main_->onFirstPaint = [this] {
+    QApplication::setWindowIcon(zaf::art::programIcon());
+    cues_.load();
+  };
+  main_->onClose = [&form1] { form1.FormClose(); };
+
+  QScreen* screen = QGuiApplication::primaryScreen();
+  if (geometry.isValid()) {
+    main_->setGeometry(geometry);
+    main_->show();
+  } else if (form1.fillsScreen()) {
+    main_->setWindowFlag(Qt::FramelessWindowHint);
+    // Without a window manager (as under Xvfb) nothing would size a full-screen window.
+    main_->setGeometry(screen->geometry());
+    // A switch of the display mode changes the screen under us; the window follows it.
+    QObject::connect(screen, &QScreen::geometryChanged, main_.get(), [this](const QRect& g) { main_->setGeometry(g); });
+    main_->showFullScreen();
+    main_->raise();
+    main_->activateWindow();
+  } else {
+    // The design's bordered window in the middle of the desktop.
+    main_->resize(1014, 674);
+    main_->move(screen->availableGeometry().center() - main_->rect().center());
+    main_->show();
+  }
+}
+
+FormWindow* QtFrontEnd::window(const Form& form) const {
+  if (!program_) return nullptr;
+  if (&form == &program_->Form1) return main_.get();
+  if (&form == &program_->Form2) return name_;
+  if (&form == &program_->Form3) return summary_;
+  return nullptr;
+}
+
+void QtFrontEnd::invalidate(const Form& form, const Rect& area) {
+  if (FormWindow* w = window(form); w && w->isVisible()) w->update(w->toWindow(area).adjusted(-1, -1, 1, 1));
+}
+
+void QtFrontEnd::startTimer(TimerId timer, int milliseconds) { timers_[static_cast<std::size_t>(timer)].start(milliseconds); }
+
+void QtFrontEnd::stopTimer(TimerId timer) { timers_[static_cast<std::size_t>(timer)].stop(); }
+
+void QtFrontEnd::playCue(Cue cue) { cues_.play(cue); }
+
+// At the main window's scale, in the middle of the screen.
+void QtFrontEnd::showModal(Form& form) {
+  FormWindow* w = window(form);
+  if (!w) return;
+  const qreal s = main_ ? main_->scale() : 1;
+  const FormDesc& d = form.desc();
+  const QSize size(int(std::lround(d.width * s)), int(std::lround(d.height * s)));
+  QScreen* screen = QGuiApplication::primaryScreen();
+  const QRect desk = screen ? screen->availableGeometry() : QRect(QPoint(0, 0), size);
+  w->setGeometry(QRect(desk.center() - QPoint(size.width() / 2, size.height() / 2), size));
+  w->show();
+  w->raise();
+  w->activateWindow();
+}
+
+void QtFrontEnd::hide(Form& form) {
+  if (FormWindow* w = window(form)) w->hide();
+}
+
+// Posted, so that the box opens once the event in hand is done (a window being shown
+// appears first).
+void QtFrontEnd::showError(const std::string& text) {
+  QTimer::singleShot(0, [message = QString::fromStdString(text)] { ShowErrorBox(message); });
+}
+
+std::string QtFrontEnd::editText(const Form& form, const Control&) const {
+  const FormWindow* w = window(form);
+  return w && w->edit() ? w->edit()->text().toStdString() : std::string();
+}
+
+void QtFrontEnd::focusEdit(Form& form, const Control&) {
+  FormWindow* w = window(form);
+  if (!w || !w->edit()) return;
+  w->edit()->setFocus();
+  w->edit()->selectAll();
+}
+
+void QtFrontEnd::closeMain() {
+  if (main_) main_->close();
+}
+
+}  // namespace zaf::ui::qt

@@ -1,0 +1,177 @@
+// The recording front end of the window tests.
+#include "FakeFrontEnd.h"
+
+#include "Cp1250.h"
+#include "uMain.h"
+
+namespace zaf::ui {
+namespace {
+
+const char* TimerName(TimerId t) { return t == TimerId::Timer1 ? "Timer1" : "Timer2"; }
+
+std::u32string Decode(const std::string& utf8) {
+  std::u32string out;
+  for (std::size_t i = 0; i < utf8.size();) {
+    const auto c = static_cast<unsigned char>(utf8[i]);
+    const int extra = c < 0x80 ? 0 : c < 0xE0 ? 1 : c < 0xF0 ? 2 : 3;
+    char32_t cp = extra == 0 ? c : c & (0x3F >> extra);
+    for (int k = 1; k <= extra && i + static_cast<std::size_t>(k) < utf8.size(); ++k)
+      cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + static_cast<std::size_t>(k)]) & 0x3F);
+    out += cp;
+    i += static_cast<std::size_t>(extra) + 1;
+  }
+  return out;
+}
+
+std::string Encode(const std::u32string& text) {
+  std::string out;
+  for (char32_t c : text) {
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else if (c < 0x800) {
+      out += static_cast<char>(0xC0 | (c >> 6));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+      out += static_cast<char>(0xE0 | (c >> 12));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      out += static_cast<char>(0xF0 | (c >> 18));
+      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return out;
+}
+
+std::string At(const Rect& r) { return std::to_string(r.left) + "," + std::to_string(r.top); }
+
+}  // namespace
+
+std::string FormName(const Form& form) { return form.desc().name; }
+
+void FakeFrontEnd::invalidate(const Form&, const Rect& area) {
+  ++invalidations;
+  dirty.push_back(area);
+}
+
+void FakeFrontEnd::startTimer(TimerId timer, int milliseconds) {
+  timers[static_cast<std::size_t>(timer)] = milliseconds;
+  note(std::string("start ") + TimerName(timer) + " " + std::to_string(milliseconds));
+}
+
+void FakeFrontEnd::stopTimer(TimerId timer) {
+  timers[static_cast<std::size_t>(timer)] = 0;
+  note(std::string("stop ") + TimerName(timer));
+}
+
+void FakeFrontEnd::playCue(Cue cue) {
+  cues.emplace_back(CueName(cue));
+  note("cue " + std::string(CueName(cue)));
+}
+
+void FakeFrontEnd::showModal(Form& form) {
+  modal.push_back(&form);
+  note("show " + FormName(form));
+}
+
+void FakeFrontEnd::hide(Form& form) {
+  std::erase(modal, &form);
+  note("hide " + FormName(form));
+}
+
+void FakeFrontEnd::showError(const std::string& text) {
+  errors.push_back(text);
+  note("error " + text);
+}
+
+std::string FakeFrontEnd::editText(const Form& form, const Control&) const {
+  const auto it = edits_.find(&form);
+  return it == edits_.end() ? std::string() : Encode(it->second.text);
+}
+
+void FakeFrontEnd::focusEdit(Form& form, const Control& edit) {
+  Edit& e = edits_[&form];
+  e.selected = true;
+  e.maxLength = edit.desc->maxLength;
+  note("focus " + std::string(edit.desc->name));
+}
+
+void FakeFrontEnd::closeMain() {
+  note("closeMain");
+  if (mainClosed) return;
+  mainClosed = true;
+  if (main) main->FormClose();
+}
+
+std::vector<std::string> FakeFrontEnd::calls(const std::string& prefix) const {
+  std::vector<std::string> out;
+  for (const auto& line : log)
+    if (line.rfind(prefix, 0) == 0) out.push_back(line);
+  return out;
+}
+
+void FakeFrontEnd::click(Form& form, Point p) {
+  form.mouseMove(p);
+  form.mouseDown(p);
+  form.mouseUp(p);
+}
+
+void FakeFrontEnd::doubleClick(Form& form, Point p) {
+  click(form, p);
+  form.mouseDown(p, true);
+  form.mouseUp(p);
+}
+
+void FakeFrontEnd::tick(TimerId timer) {
+  if (timerOn(timer) && main) main->timer(timer);
+}
+
+void FakeFrontEnd::type(Form& form, const std::string& utf8) {
+  Edit& e = edits_[&form];
+  if (e.selected) e.text.clear();
+  e.selected = false;
+  for (char32_t c : Decode(utf8)) {
+    if (!zaf::IsCp1250(c)) continue;
+    if (e.maxLength > 0 && e.text.size() >= static_cast<std::size_t>(e.maxLength)) continue;
+    e.text += c;
+  }
+}
+
+void FakeFrontEnd::setEditText(Form& form, const std::string& utf8) {
+  Edit& e = edits_[&form];
+  e.text = Decode(utf8);
+  e.selected = false;
+}
+
+bool FakeFrontEnd::allSelected(const Form& form) const {
+  const auto it = edits_.find(&form);
+  return it != edits_.end() && it->second.selected;
+}
+
+// ---- RecordingPainter ----
+
+void RecordingPainter::fillRect(const Rect& r, Rgb color) {
+  log.push_back("fill " + At(r) + " " + std::to_string(r.width) + "x" + std::to_string(r.height) + " " +
+                std::to_string(color.r) + "," + std::to_string(color.g) + "," + std::to_string(color.b));
+}
+
+void RecordingPainter::drawPicture(Picture picture, const Rect& clip, bool) {
+  static const char* const kArt[] = {"None", "Tile", "Sound", "PanelBackground", "NameBackground",
+                                     "SummaryBackground", "OkButton", "ClockFace", "Rules"};
+  std::string line = std::string("picture ") + kArt[static_cast<std::size_t>(picture.art)];
+  if (picture.art == Art::Tile || picture.art == Art::Sound) line += " " + std::to_string(picture.index);
+  log.push_back(line + " " + At(clip));
+}
+
+void RecordingPainter::drawText(const Rect& r, std::string_view utf8, const FontDesc&, Align) {
+  log.push_back("text " + At(r) + " " + std::string(utf8));
+}
+
+// Every character the same width: enough for the labels whose width follows their text.
+int RecordingPainter::textWidth(std::string_view utf8, const FontDesc& font) {
+  return static_cast<int>(Decode(std::string(utf8)).size()) * font.height / 2;
+}
+
+}  // namespace zaf::ui

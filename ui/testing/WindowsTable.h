@@ -1,0 +1,39 @@
+// The headless player's table on the real windows: clicks reach the board through the main
+// window's hit areas, the clock ticks through the front end, and the small windows that
+// the end of a game opens are answered as a player would.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "FakeFrontEnd.h"
+#include "Player.h"
+#include "Program.h"
+
+namespace zaf::ui {
+
+class WindowsTable final : public zaf::Table {
+ public:
+  WindowsTable(Program& program, FakeFrontEnd& frontEnd) : program_(program), fe_(frontEnd) {}
+
+  const zaf::Game& game() const override { return program_.Form1.game(); }
+  void seed(std::uint64_t seed) override { program_.Form1.random().Seed(seed); }
+  void newGame() override;
+  void tick() override { fe_.tick(TimerId::Timer1); }
+  bool clockOn() const override { return fe_.timerOn(TimerId::Timer1); }
+  bool takesClick(int x, int y) const override { return program_.Form1.field(x, y).armed; }
+  bool click(int x, int y) override;
+  // The board shows what the rules hold, and the side panel what the counters say.
+  void check(std::vector<std::string>& violations) const override;
+
+  int records() const { return records_; }
+  int summaries() const { return summaries_; }
+
+ private:
+  Program& program_;
+  FakeFrontEnd& fe_;
+  int records_ = 0;
+  int summaries_ = 0;
+};
+
+}  // namespace zaf::ui
