@@ -56,6 +56,18 @@ struct XrandrScreen::Impl {
 
   Resources resources() const { return Resources(XRRGetScreenResourcesCurrent(display, root)); }
 
+  // Xlib answers DisplayWidth and its kin from what it learnt at connection time; on a
+  // connection kept open, the server's change notices must be read to keep them true, or a
+  // screen that we or another program resized since would be taken at its old size.
+  void catchUp() const {
+    XSync(display, False);
+    while (XPending(display) > 0) {
+      XEvent event;
+      XNextEvent(display, &event);
+      XRRUpdateConfiguration(&event);
+    }
+  }
+
   // The primary output when it is lit, otherwise the first lit one.
   RROutput litOutput(const XRRScreenResources& res, OutputInfo& info) const {
     const RROutput primary = XRRGetOutputPrimary(display, root);
@@ -89,12 +101,14 @@ std::unique_ptr<XrandrScreen> XrandrScreen::open(const char* displayName) {
   auto impl = std::make_unique<Impl>();
   impl->display = display;
   impl->root = DefaultRootWindow(display);
+  XRRSelectInput(display, impl->root, RRScreenChangeNotifyMask);
   return std::unique_ptr<XrandrScreen>(new XrandrScreen(std::move(impl)));
 }
 
 std::string XrandrScreen::name() const { return DisplayString(impl_->display); }
 
 bool XrandrScreen::current(CrtcConfig& config, int& width, int& height, double& refresh) {
+  impl_->catchUp();
   Resources res = impl_->resources();
   if (!res) return false;
   OutputInfo output;
@@ -175,6 +189,7 @@ bool XrandrScreen::find(int width, int height, int refresh, const CrtcConfig* pr
 
 bool XrandrScreen::apply(const CrtcConfig& config) {
   ::Display* d = impl_->display;
+  impl_->catchUp();
   Resources res = impl_->resources();
   if (!res) return false;
   const int screen = DefaultScreen(d);

@@ -20,6 +20,7 @@ struct CrtcConfig {
 class XrandrScreen {
  public:
   // displayName null: $DISPLAY. None when the display cannot be opened or lacks RandR 1.2.
+  // The connection stays open for the object's life.
   static std::unique_ptr<XrandrScreen> open(const char* displayName);
   ~XrandrScreen();
   XrandrScreen(const XrandrScreen&) = delete;
