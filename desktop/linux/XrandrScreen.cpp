@@ -153,8 +153,9 @@ bool XrandrScreen::find(int width, int height, int refresh, const CrtcConfig* pr
     const int h = static_cast<int>(sideways(now.rotation) ? mode->width : mode->height);
     return w == width && h == height && (refresh == 0 || std::lround(refreshOf(*mode)) == refresh);
   };
+  const bool samePlace = prefer != nullptr && prefer->crtc == now.crtc;
   std::vector<RRMode> order;
-  if (prefer != nullptr && prefer->crtc == now.crtc) order.push_back(prefer->mode);
+  if (samePlace) order.push_back(prefer->mode);
   order.push_back(now.mode);
   order.insert(order.end(), output->modes, output->modes + output->npreferred);
   order.insert(order.end(), output->modes, output->modes + output->nmode);
@@ -179,11 +180,15 @@ bool XrandrScreen::find(int width, int height, int refresh, const CrtcConfig* pr
     right = std::max(right, minWidth);
     bottom = std::max(bottom, minHeight);
   }
-  // Same pixels per millimetre as before, so that fonts keep their size.
+  // Same pixels per millimetre as before, so that fonts keep their size. A restore scales from
+  // the configuration held from before the switch: the switched screen's millimetres were
+  // rounded once already, and scaling back from them would shrink the screen by a millimetre
+  // with every game.
+  const CrtcConfig& scale = samePlace && prefer->screenWidth > 0 && prefer->screenHeight > 0 ? *prefer : now;
   target.screenWidth = right;
   target.screenHeight = bottom;
-  target.screenMmWidth = now.screenWidth > 0 ? now.screenMmWidth * right / now.screenWidth : 0;
-  target.screenMmHeight = now.screenHeight > 0 ? now.screenMmHeight * bottom / now.screenHeight : 0;
+  target.screenMmWidth = scale.screenWidth > 0 ? scale.screenMmWidth * right / scale.screenWidth : 0;
+  target.screenMmHeight = scale.screenHeight > 0 ? scale.screenMmHeight * bottom / scale.screenHeight : 0;
   return true;
 }
 

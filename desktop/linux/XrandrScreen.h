@@ -32,7 +32,8 @@ class XrandrScreen {
   bool current(CrtcConfig& config, int& width, int& height, double& refresh);
   // The same CRTC set to a mode of width × height whose refresh rate rounds to refresh
   // (0: any), preferring prefer's mode, then the mode in force, then the output's
-  // preferred one. False when the output has no such mode.
+  // preferred one; the screen keeps its pixels per millimetre, prefer's when given. False
+  // when the output has no such mode.
   bool find(int width, int height, int refresh, const CrtcConfig* prefer, CrtcConfig& target);
   // Sets the CRTC and sizes the screen around it; false when the server refused.
   bool apply(const CrtcConfig& config);
