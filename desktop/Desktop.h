@@ -19,8 +19,8 @@ class Display {
   // Returns the system's result code (0 = changed); a refused mode is not an error.
   virtual long SetDisplayMode(std::uint32_t width, std::uint32_t height, std::uint32_t refresh) = 0;
 };
-// The platform's binding, chosen by CMake (Linux: XRandR on X11, no desktop icons;
-// Win32: the real calls).
+// The platform's binding, chosen by CMake and linked as zaf_desktop (Linux: XRandR on X11,
+// no desktop icons; Win32: the routines over the real calls; elsewhere: RefusingDisplay).
 std::unique_ptr<Display> SystemDisplay();
 // Refuses every request and touches nothing (tests, and platforms without a display mode).
 std::unique_ptr<Display> RefusingDisplay();

@@ -2,13 +2,10 @@
 #include "DisplayMode.h"
 
 #include "IconPositions.h"
+#include "LittleEndian.h"
 
 namespace zaf::desktop {
 namespace {
-
-void putLE(std::uint8_t* at, std::uint32_t value, std::size_t bytes) {
-  for (std::size_t i = 0; i < bytes; ++i) at[i] = static_cast<std::uint8_t>(value >> (8 * i));
-}
 
 class OsDisplayImpl final : public Display {
  public:

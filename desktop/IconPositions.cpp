@@ -6,18 +6,10 @@
 #include <cstring>
 #include <vector>
 
+#include "LittleEndian.h"
+
 namespace zaf::desktop {
 namespace {
-
-void putLE(std::uint8_t* at, std::uint64_t value, std::size_t bytes) {
-  for (std::size_t i = 0; i < bytes; ++i) at[i] = static_cast<std::uint8_t>(value >> (8 * i));
-}
-
-std::int32_t getI32(const std::uint8_t* at) {
-  std::uint32_t value = 0;
-  for (std::size_t i = 0; i < 4; ++i) value |= std::uint32_t{at[i]} << (8 * i);
-  return static_cast<std::int32_t>(value);
-}
 
 // The list view's coordinates travel as two 16-bit words of one LPARAM.
 std::intptr_t makeLParam(std::int32_t x, std::int32_t y) {
@@ -162,7 +154,7 @@ void RestoreIconPositions(Os& os, RemoteMemory& memory, Hwnd listView, Address b
                                                 static_cast<std::intptr_t>(buffer));
     if (found >= 0) {
       os.SendMessageA(listView, kLvmSetItemPosition, static_cast<std::uintptr_t>(found),
-                      makeLParam(getI32(data.data()), getI32(data.data() + 4)));
+                      makeLParam(getI32LE(data.data()), getI32LE(data.data() + 4)));
     }
   }
 }

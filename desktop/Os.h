@@ -1,5 +1,5 @@
-// The operating-system calls that the display-mode and icon routines make, one method per call.
-// The Win32 binding passes them through; Linux and the test simulation answer them their own way.
+// The Win32 seam: the system calls that the display-mode and icon routines make, one method per
+// call. The Win32 binding passes them through; the simulation (sim/) answers them for the tests.
 #pragma once
 
 #include <cstddef>

@@ -7,13 +7,11 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
+
+#include "WatchdogWord.h"
 
 namespace zaf::desktop {
 namespace {
-
-constexpr char kDone[] = "done";
-constexpr std::size_t kDoneSize = sizeof kDone - 1;
 
 // Runs in the child. Until the socket closes it makes only calls that are safe in a child
 // of a threaded process; the X connection is its own, opened only when needed.
@@ -29,20 +27,15 @@ constexpr std::size_t kDoneSize = sizeof kDone - 1;
   if (socket > 3) ::close_range(3, static_cast<unsigned>(socket) - 1, 0);
   ::close_range(static_cast<unsigned>(socket) + 1, ~0u, 0);
 
-  char word[kDoneSize] = {};
-  std::size_t got = 0;
-  bool extra = false;
+  DoneListener listener;
   for (;;) {
     char chunk[16];
     const ssize_t n = ::read(socket, chunk, sizeof chunk);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
-    for (ssize_t i = 0; i < n; ++i) {
-      if (got < kDoneSize) word[got++] = chunk[i];
-      else extra = true;
-    }
+    listener.heard(chunk, static_cast<std::size_t>(n));
   }
-  if (got == kDoneSize && !extra && std::memcmp(word, kDone, kDoneSize) == 0) ::_exit(0);
+  if (listener.toldDone()) ::_exit(0);
 
   const auto screen = XrandrScreen::open(displayName.c_str());
   ::_exit(screen && screen->apply(held) ? 0 : 1);
@@ -72,7 +65,7 @@ bool Watchdog::arm(const std::string& displayName, const CrtcConfig& held) {
 
 void Watchdog::done() {
   if (!armed()) return;
-  ::send(socket_, kDone, kDoneSize, MSG_NOSIGNAL);
+  ::send(socket_, kDoneWord, kDoneWordSize, MSG_NOSIGNAL);
   release();
 }
 

@@ -56,6 +56,18 @@ struct XrandrScreen::Impl {
 
   Resources resources() const { return Resources(XRRGetScreenResourcesCurrent(display, root)); }
 
+  // Xlib answers DisplayWidth and its kin from what it learnt at connection time; on a
+  // connection kept open, the server's change notices must be read to keep them true, or a
+  // screen that we or another program resized since would be taken at its old size.
+  void catchUp() const {
+    XSync(display, False);
+    while (XPending(display) > 0) {
+      XEvent event;
+      XNextEvent(display, &event);
+      XRRUpdateConfiguration(&event);
+    }
+  }
+
   // The primary output when it is lit, otherwise the first lit one.
   RROutput litOutput(const XRRScreenResources& res, OutputInfo& info) const {
     const RROutput primary = XRRGetOutputPrimary(display, root);
@@ -89,12 +101,14 @@ std::unique_ptr<XrandrScreen> XrandrScreen::open(const char* displayName) {
   auto impl = std::make_unique<Impl>();
   impl->display = display;
   impl->root = DefaultRootWindow(display);
+  XRRSelectInput(display, impl->root, RRScreenChangeNotifyMask);
   return std::unique_ptr<XrandrScreen>(new XrandrScreen(std::move(impl)));
 }
 
 std::string XrandrScreen::name() const { return DisplayString(impl_->display); }
 
 bool XrandrScreen::current(CrtcConfig& config, int& width, int& height, double& refresh) {
+  impl_->catchUp();
   Resources res = impl_->resources();
   if (!res) return false;
   OutputInfo output;
@@ -139,8 +153,9 @@ bool XrandrScreen::find(int width, int height, int refresh, const CrtcConfig* pr
     const int h = static_cast<int>(sideways(now.rotation) ? mode->width : mode->height);
     return w == width && h == height && (refresh == 0 || std::lround(refreshOf(*mode)) == refresh);
   };
+  const bool samePlace = prefer != nullptr && prefer->crtc == now.crtc;
   std::vector<RRMode> order;
-  if (prefer != nullptr && prefer->crtc == now.crtc) order.push_back(prefer->mode);
+  if (samePlace) order.push_back(prefer->mode);
   order.push_back(now.mode);
   order.insert(order.end(), output->modes, output->modes + output->npreferred);
   order.insert(order.end(), output->modes, output->modes + output->nmode);
@@ -165,16 +180,21 @@ bool XrandrScreen::find(int width, int height, int refresh, const CrtcConfig* pr
     right = std::max(right, minWidth);
     bottom = std::max(bottom, minHeight);
   }
-  // Same pixels per millimetre as before, so that fonts keep their size.
+  // Same pixels per millimetre as before, so that fonts keep their size. A restore scales from
+  // the configuration held from before the switch: the switched screen's millimetres were
+  // rounded once already, and scaling back from them would shrink the screen by a millimetre
+  // with every game.
+  const CrtcConfig& scale = samePlace && prefer->screenWidth > 0 && prefer->screenHeight > 0 ? *prefer : now;
   target.screenWidth = right;
   target.screenHeight = bottom;
-  target.screenMmWidth = now.screenWidth > 0 ? now.screenMmWidth * right / now.screenWidth : 0;
-  target.screenMmHeight = now.screenHeight > 0 ? now.screenMmHeight * bottom / now.screenHeight : 0;
+  target.screenMmWidth = scale.screenWidth > 0 ? scale.screenMmWidth * right / scale.screenWidth : 0;
+  target.screenMmHeight = scale.screenHeight > 0 ? scale.screenMmHeight * bottom / scale.screenHeight : 0;
   return true;
 }
 
 bool XrandrScreen::apply(const CrtcConfig& config) {
   ::Display* d = impl_->display;
+  impl_->catchUp();
   Resources res = impl_->resources();
   if (!res) return false;
   const int screen = DefaultScreen(d);

@@ -20,6 +20,7 @@ struct CrtcConfig {
 class XrandrScreen {
  public:
   // displayName null: $DISPLAY. None when the display cannot be opened or lacks RandR 1.2.
+  // The connection stays open for the object's life.
   static std::unique_ptr<XrandrScreen> open(const char* displayName);
   ~XrandrScreen();
   XrandrScreen(const XrandrScreen&) = delete;
@@ -31,7 +32,8 @@ class XrandrScreen {
   bool current(CrtcConfig& config, int& width, int& height, double& refresh);
   // The same CRTC set to a mode of width × height whose refresh rate rounds to refresh
   // (0: any), preferring prefer's mode, then the mode in force, then the output's
-  // preferred one. False when the output has no such mode.
+  // preferred one; the screen keeps its pixels per millimetre, prefer's when given. False
+  // when the output has no such mode.
   bool find(int width, int height, int refresh, const CrtcConfig* prefer, CrtcConfig& target);
   // Sets the CRTC and sizes the screen around it; false when the server refused.
   bool apply(const CrtcConfig& config);

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <utility>
 
+#include "LittleEndian.h"
+
 namespace zaf::desktop {
 namespace {
 
@@ -20,16 +22,6 @@ constexpr std::uint32_t kVmOperation = 0x0008, kVmRead = 0x0010, kVmWrite = 0x00
 std::string lower(std::string text) {
   for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return text;
-}
-
-std::uint32_t getU32(const std::uint8_t* at) {
-  std::uint32_t value = 0;
-  for (std::size_t i = 0; i < 4; ++i) value |= std::uint32_t{at[i]} << (8 * i);
-  return value;
-}
-
-void putU32(std::uint8_t* at, std::uint32_t value) {
-  for (std::size_t i = 0; i < 4; ++i) at[i] = static_cast<std::uint8_t>(value >> (8 * i));
 }
 
 }  // namespace
@@ -99,9 +91,7 @@ std::uint8_t* SimOs::shellBytes(Address at, std::size_t size) {
 std::uint64_t SimOs::shellPointer(Address at) {
   const std::uint8_t* p = shellBytes(at, shellIs32Bit ? 4 : 8);
   if (p == nullptr) return 0;
-  std::uint64_t value = 0;
-  for (std::size_t i = 0; i < (shellIs32Bit ? 4u : 8u); ++i) value |= std::uint64_t{p[i]} << (8 * i);
-  return value;
+  return getLE(p, shellIs32Bit ? 4 : 8);
 }
 
 void SimOs::arrange() {
@@ -125,9 +115,9 @@ std::intptr_t SimOs::SendMessageA(Hwnd window, std::uint32_t msg, std::uintptr_t
       return static_cast<std::intptr_t>(items.size());
     case 0x102D: {  // LVM_GETITEMTEXTA: iSubItem at 8, pszText and cchTextMax after the padding
       const std::uint8_t* item = shellBytes(address, shellIs32Bit ? 40 : 56);
-      if (item == nullptr || !valid || getU32(item + 8) != 0) return 0;
+      if (item == nullptr || !valid || getU32LE(item + 8) != 0) return 0;
       const Address text = shellPointer(address + (shellIs32Bit ? 20 : 24));
-      const auto room = static_cast<std::int32_t>(getU32(item + (shellIs32Bit ? 24 : 32)));
+      const auto room = static_cast<std::int32_t>(getU32LE(item + (shellIs32Bit ? 24 : 32)));
       if (room <= 0) return 0;
       const std::string& caption = items[static_cast<std::size_t>(index)].caption;
       const std::size_t length = std::min(caption.size(), static_cast<std::size_t>(room - 1));
@@ -141,13 +131,13 @@ std::intptr_t SimOs::SendMessageA(Hwnd window, std::uint32_t msg, std::uintptr_t
       if (!valid) return 0;
       std::uint8_t* point = shellBytes(address, 8);
       if (point == nullptr) return 0;
-      putU32(point, static_cast<std::uint32_t>(items[static_cast<std::size_t>(index)].x));
-      putU32(point + 4, static_cast<std::uint32_t>(items[static_cast<std::size_t>(index)].y));
+      putLE(point, static_cast<std::uint32_t>(items[static_cast<std::size_t>(index)].x), 4);
+      putLE(point + 4, static_cast<std::uint32_t>(items[static_cast<std::size_t>(index)].y), 4);
       return 1;
     }
     case 0x100D: {  // LVM_FINDITEMA: whole captions, without regard to case, after wParam
       const std::uint8_t* find = shellBytes(address, shellIs32Bit ? 24 : 40);
-      if (find == nullptr || (getU32(find) & 0x0002) == 0) return -1;
+      if (find == nullptr || (getU32LE(find) & 0x0002) == 0) return -1;
       const Address psz = shellPointer(address + ptr);
       std::string name;
       for (Address at = psz;; ++at) {
@@ -353,11 +343,11 @@ long SimOs::ChangeDisplaySettingsA(const std::uint8_t* devMode, std::uint32_t fl
   std::memcpy(request.data(), devMode, request.size());
   modeRequests.push_back(request);
   modeFlags.push_back(flags);
-  const std::uint32_t fields = getU32(devMode + 40);
+  const std::uint32_t fields = getU32LE(devMode + 40);
   Mode wanted = current;
-  if ((fields & 0x00080000) != 0) wanted.width = getU32(devMode + 108);
-  if ((fields & 0x00100000) != 0) wanted.height = getU32(devMode + 112);
-  if ((fields & 0x00400000) != 0) wanted.refresh = getU32(devMode + 120);
+  if ((fields & 0x00080000) != 0) wanted.width = getU32LE(devMode + 108);
+  if ((fields & 0x00100000) != 0) wanted.height = getU32LE(devMode + 112);
+  if ((fields & 0x00400000) != 0) wanted.refresh = getU32LE(devMode + 120);
   for (const Mode& m : modes) {
     if (m.width == wanted.width && m.height == wanted.height && m.refresh == wanted.refresh) {
       current.width = m.width;

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "WatchdogWord.h"
+
 namespace zaf::desktop {
 namespace {
-
-constexpr char kDone[] = "done";
 
 // The helper beside the running executable; empty when its folder cannot be told.
 std::wstring helperPath() {
@@ -89,7 +89,7 @@ void Watchdog::done() {
   if (!armed()) return;
   DWORD written = 0;
   // A helper that has gone already makes this fail; there is nothing left to tell it.
-  ::WriteFile(static_cast<HANDLE>(pipe_), kDone, sizeof kDone - 1, &written, nullptr);
+  ::WriteFile(static_cast<HANDLE>(pipe_), kDoneWord, kDoneWordSize, &written, nullptr);
   release();
 }
 

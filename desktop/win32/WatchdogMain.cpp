@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "DisplayMode.h"
+#include "WatchdogWord.h"
 #include "win32/Watchdog.h"
 
 namespace {
@@ -32,11 +33,7 @@ int main(int argc, char** argv) {
   const HANDLE pipe = reinterpret_cast<HANDLE>(static_cast<std::uintptr_t>(pipeValue));
   if (::GetFileType(pipe) != FILE_TYPE_PIPE) return kWatchdogBadArguments;
 
-  constexpr char kDone[] = "done";
-  constexpr DWORD kDoneSize = sizeof kDone - 1;
-  char word[kDoneSize] = {};
-  DWORD got = 0;
-  bool extra = false;
+  DoneListener listener;
   for (;;) {
     char chunk[16];
     DWORD n = 0;
@@ -45,12 +42,9 @@ int main(int argc, char** argv) {
       if (::GetLastError() == ERROR_BROKEN_PIPE) break;
       return kWatchdogBadArguments;
     }
-    for (DWORD i = 0; i < n; ++i) {
-      if (got < kDoneSize) word[got++] = chunk[i];
-      else extra = true;
-    }
+    listener.heard(chunk, n);
   }
-  if (got == kDoneSize && !extra && std::memcmp(word, kDone, kDoneSize) == 0) return kWatchdogToldDone;
+  if (listener.toldDone()) return kWatchdogToldDone;
 
   const DevModeA request =
       ModeRequest(static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height),

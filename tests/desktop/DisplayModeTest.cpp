@@ -1,6 +1,9 @@
 // The mode request's bytes, the recording of the mode, and switch and restore on a simulated display.
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+
 #include "DisplayMode.h"
 #include "SimOs.h"
 
@@ -18,6 +21,11 @@ SimOs displayWith(std::vector<SimOs::Mode> modes, SimOs::Mode current) {
 struct RequestCase {
   std::uint32_t width, height, refresh;
 };
+// Names and printed values stay short and the same from run to run.
+std::string modeText(std::uint32_t width, std::uint32_t height, std::uint32_t refresh) {
+  return std::to_string(width) + "x" + std::to_string(height) + "at" + std::to_string(refresh);
+}
+void PrintTo(const RequestCase& c, std::ostream* out) { *out << modeText(c.width, c.height, c.refresh); }
 
 class ModeRequestBytes : public testing::TestWithParam<RequestCase> {};
 
@@ -42,7 +50,8 @@ TEST_P(ModeRequestBytes, AreZeroButTheFiveMembers) {
 
 INSTANTIATE_TEST_SUITE_P(Requests, ModeRequestBytes,
                          testing::Values(RequestCase{1024, 768, 70}, RequestCase{1920, 1080, 60},
-                                         RequestCase{0, 0, 0}, RequestCase{0xFFFF, 0xFFFF, 0xFFFF}));
+                                         RequestCase{0, 0, 0}, RequestCase{0xFFFF, 0xFFFF, 0xFFFF}),
+                         [](const auto& p) { return modeText(p.param.width, p.param.height, p.param.refresh); });
 
 TEST(SetDisplayMode, SwitchesAndStoresTheUsersSettingKeepingColourDepth) {
   SimOs os = displayWith({{1280, 1024, 60, 16}, {1024, 768, 70, 16}}, {1280, 1024, 60, 16});
@@ -64,12 +73,13 @@ TEST(SetDisplayMode, RefusedModeLeavesTheDisplayAndRaisesNothing) {
 }
 
 struct RecordCase {
-  const char* what;
+  const char* name;
   SimOs::Mode current;
   std::uint32_t platform;
   bool versionFails;
   Mode expected;
 };
+void PrintTo(const RecordCase& c, std::ostream* out) { *out << c.name; }
 
 class Recording : public testing::TestWithParam<RecordCase> {};
 
@@ -79,18 +89,18 @@ TEST_P(Recording, TakesSizeAlwaysAndRefreshOnlyOnNt) {
   os.platformId = c.platform;
   if (c.versionFails) os.failAt(SimOs::Call::GetVersionExA, 1, 0);
   const Mode m = RecordMode(os);
-  EXPECT_EQ(m.OrigWidth, c.expected.OrigWidth) << c.what;
-  EXPECT_EQ(m.OrigHeight, c.expected.OrigHeight) << c.what;
-  EXPECT_EQ(m.OrigRefresh, c.expected.OrigRefresh) << c.what;
+  EXPECT_EQ(m.OrigWidth, c.expected.OrigWidth);
+  EXPECT_EQ(m.OrigHeight, c.expected.OrigHeight);
+  EXPECT_EQ(m.OrigRefresh, c.expected.OrigRefresh);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Systems, Recording,
-    testing::Values(RecordCase{"NT", {1920, 1080, 60}, 2, false, {1920, 1080, 60}},
-                    RecordCase{"Windows 9x", {1280, 1024, 85}, 1, false, {1280, 1024, 0}},
-                    RecordCase{"version call fails", {1280, 1024, 85}, 2, true, {1280, 1024, 0}},
-                    RecordCase{"kept in 16 bits", {70000, 65536 + 768, 65536 + 70}, 2, false, {4464, 768, 70}}),
-    [](const auto& p) { return "Case" + std::to_string(p.index); });
+    testing::Values(RecordCase{"Nt", {1920, 1080, 60}, 2, false, {1920, 1080, 60}},
+                    RecordCase{"Windows9x", {1280, 1024, 85}, 1, false, {1280, 1024, 0}},
+                    RecordCase{"VersionCallFails", {1280, 1024, 85}, 2, true, {1280, 1024, 0}},
+                    RecordCase{"KeptIn16Bits", {70000, 65536 + 768, 65536 + 70}, 2, false, {4464, 768, 70}}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 // The handlers' sequence: record, switch, restore; the restore brings back the recorded mode
 // even when the game switched to a display already at 1024 × 768 at 70 Hz.

@@ -1,6 +1,9 @@
 // The remote buffer: the rights asked for, the error texts, and nothing left behind when a call fails.
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+
 #include "IconPositions.h"
 #include "SimOs.h"
 
@@ -42,6 +45,7 @@ struct FailureCase {
   std::uint32_t code;
   const char* message;
 };
+void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.name; }
 
 class FailurePartWay : public testing::TestWithParam<FailureCase> {};
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "IconPositions.h"
+#include "LittleEndian.h"
 #include "SimOs.h"
 
 namespace {
@@ -67,11 +68,7 @@ std::string lower(std::string text) {
 
 std::string upToZero(const std::string& text) { return text.substr(0, std::strlen(text.c_str())); }
 
-std::int32_t i32(const std::vector<std::uint8_t>& data, std::size_t at) {
-  std::uint32_t value = 0;
-  for (std::size_t i = 0; i < 4; ++i) value |= std::uint32_t{data[at + i]} << (8 * i);
-  return static_cast<std::int32_t>(value);
-}
+std::int32_t i32(const std::vector<std::uint8_t>& data, std::size_t at) { return getI32LE(data.data() + at); }
 
 struct Injection {
   Call call = Call::OpenProcess;
@@ -271,10 +268,8 @@ std::map<std::string, std::vector<std::uint8_t>> saved(const SimOs& sim) {
   std::map<std::string, std::vector<std::uint8_t>> key;
   for (const auto& item : sim.items) {
     std::vector<std::uint8_t> data(8);
-    for (std::size_t i = 0; i < 4; ++i) {
-      data[i] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(item.x) >> (8 * i));
-      data[4 + i] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(item.y) >> (8 * i));
-    }
+    putLE(data.data(), static_cast<std::uint32_t>(item.x), 4);
+    putLE(data.data() + 4, static_cast<std::uint32_t>(item.y), 4);
     key[lower(upToZero(item.caption.substr(0, kCaptionRoom - 1)))] = data;
   }
   return key;

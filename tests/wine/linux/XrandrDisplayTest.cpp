@@ -23,16 +23,20 @@
 namespace zaf::desktop {
 namespace {
 
-// The lit output as the server reports it, read on a connection of the test's own.
+// The lit output as the server reports it, and the screen around it in pixels and
+// millimetres, read on a fresh connection of the test's own.
 struct ScreenState {
   int width = 0, height = 0;
   long refreshMilliHz = 0;
   unsigned long mode = 0;
+  int screenWidth = 0, screenHeight = 0, screenMmWidth = 0, screenMmHeight = 0;
   bool operator==(const ScreenState&) const = default;
 };
 
 std::ostream& operator<<(std::ostream& out, const ScreenState& s) {
-  return out << s.width << "x" << s.height << "@" << s.refreshMilliHz << "mHz mode " << s.mode;
+  return out << s.width << "x" << s.height << "@" << s.refreshMilliHz << "mHz mode " << s.mode << " on a "
+             << s.screenWidth << "x" << s.screenHeight << " (" << s.screenMmWidth << "x" << s.screenMmHeight
+             << " mm) screen";
 }
 
 ScreenState screenNow() {
@@ -58,6 +62,11 @@ ScreenState screenNow() {
     if (out != nullptr) XRRFreeOutputInfo(out);
   }
   if (res != nullptr) XRRFreeScreenResources(res);
+  const int screen = DefaultScreen(d);
+  state.screenWidth = DisplayWidth(d, screen);
+  state.screenHeight = DisplayHeight(d, screen);
+  state.screenMmWidth = DisplayWidthMM(d, screen);
+  state.screenMmHeight = DisplayHeightMM(d, screen);
   XCloseDisplay(d);
   return state;
 }
@@ -106,6 +115,10 @@ TEST_F(XrandrDisplay, RecordsSwitchesAndRestoresTheRecordedMode) {
   EXPECT_EQ(switched.width, 1024);
   EXPECT_EQ(switched.height, 768);
   EXPECT_EQ(hz(switched), 70u);
+  // The screen shrinks around the output, at the same pixels per millimetre.
+  EXPECT_EQ(switched.screenWidth, 1024);
+  EXPECT_EQ(switched.screenHeight, 768);
+  EXPECT_EQ(switched.screenMmWidth, initial.screenMmWidth * 1024 / initial.screenWidth);
   const Mode during = display->RecordMode();
   EXPECT_EQ(during.OrigWidth, 1024);
   EXPECT_EQ(during.OrigHeight, 768);
@@ -206,6 +219,7 @@ struct Death {
   const char* name;
   void (*end)(Holder&);
 };
+void PrintTo(const Death& d, std::ostream* out) { *out << d.name; }
 
 class WatchdogDeath : public XrandrDisplay, public testing::WithParamInterface<Death> {};
 

@@ -161,6 +161,7 @@ struct Death {
   const char* name;
   void (*end)(Holder&);
 };
+void PrintTo(const Death& d, std::ostream* out) { *out << d.name; }
 
 class WatchdogDeath : public Watchdog, public testing::WithParamInterface<Death> {};
 
