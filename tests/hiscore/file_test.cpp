@@ -7,30 +7,21 @@
 #include <random>
 #include <vector>
 
+#include "FaultyFiles.h"
 #include "Hiscore.h"
+#include "RecordingView.h"
 
 namespace zaf {
 namespace {
 
 namespace fs = std::filesystem;
-using Bytes = std::vector<unsigned char>;
 
 constexpr double kNow = 46372.5;
-
-struct View : HiscoreView {
-  std::vector<std::string> log;
-  void firstRun() override { log.push_back("firstRun"); }
-  void showTable(const THiscoreTable& t) override {
-    std::string line = "table";
-    for (const auto& rec : t) line += " " + DisplayName(rec) + "/" + std::to_string(rec.Points);
-    log.push_back(line);
-  }
-};
 
 struct HiscoreFile : ::testing::Test {
   fs::path dir;
   std::string path;
-  View view;
+  RecordingView view;
   THiscoreTable table{};
 
   void SetUp() override {
@@ -177,61 +168,17 @@ TEST_F(HiscoreFile, UnusablePathsMapToTheirCodes) {
   }
 }
 
-// The real files, with one step made to fail.
-enum class Fault { ShortWrite, NoSpace, Sync, Close, Replace };
-
-class FaultyFiles : public FileSystem {
- public:
-  explicit FaultyFiles(Fault fault) : fault_(fault) {}
-
-  std::unique_ptr<File> openExisting(const std::string& p) override { return real_.openExisting(p); }
-  void checkReplaceable(const std::string& p) override { real_.checkReplaceable(p); }
-  std::unique_ptr<File> createTemp(const std::string& p, std::string& name) override {
-    return std::make_unique<Faulty>(real_.createTemp(p, name), fault_);
-  }
-  void replace(const std::string& from, const std::string& to) override {
-    if (fault_ == Fault::Replace) throw HiscoreError(18, "I/O error 18");
-    real_.replace(from, to);
-  }
-  void remove(const std::string& p) noexcept override { real_.remove(p); }
-
- private:
-  struct Faulty : File {
-    Faulty(std::unique_ptr<File> f, Fault fault) : file(std::move(f)), fault_(fault) {}
-    std::size_t read(void* d, std::size_t n) override { return file->read(d, n); }
-    std::size_t write(const void* d, std::size_t n) override {
-      if (++writes < 3) return file->write(d, n);
-      if (fault_ == Fault::ShortWrite) return file->write(d, n / 2);
-      if (fault_ == Fault::NoSpace) throw HiscoreError(HiscoreError::kDiskFull);
-      return file->write(d, n);
-    }
-    void sync() override {
-      if (fault_ == Fault::Sync) throw HiscoreError(5, "I/O error 5");
-      file->sync();
-    }
-    void close() override {
-      file->close();
-      if (fault_ == Fault::Close) throw HiscoreError(5, "I/O error 5");
-    }
-    std::unique_ptr<File> file;
-    Fault fault_;
-    int writes = 0;
-  };
-  FileSystem& real_ = SystemFileSystem();
-  Fault fault_;
-};
-
 TEST_F(HiscoreFile, FailedSaveLeavesThePreviousFileWhole) {
-  struct Case { Fault fault; const char* message; };
+  struct Case { FileOp op; int nth; int code; bool shortCount; const char* message; };
   const Case cases[] = {
-      {Fault::ShortWrite, "Disk full"},
-      {Fault::NoSpace, "Disk full"},
-      {Fault::Sync, "I/O error 5"},
-      {Fault::Close, "I/O error 5"},
-      {Fault::Replace, "I/O error 18"},
+      {FileOp::Write, 3, 0, true, "Disk full"},
+      {FileOp::Write, 3, HiscoreError::kDiskFull, false, "Disk full"},
+      {FileOp::Sync, 1, 5, false, "File access denied"},
+      {FileOp::CloseNew, 1, 5, false, "File access denied"},
+      {FileOp::Replace, 1, 18, false, "I/O error 18"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.message);
+    SCOPED_TRACE(std::string(FileOpName(c.op)) + ": " + c.message);
     const Bytes original = pattern(160);
     write(original);
     store().Hiscore(table, false, view);
@@ -239,7 +186,8 @@ TEST_F(HiscoreFile, FailedSaveLeavesThePreviousFileWhole) {
     const THiscoreTable inMemory = table;
     view.log.clear();
 
-    FaultyFiles faulty(c.fault);
+    FaultyFiles faulty;
+    faulty.arm(c.op, c.nth, c.code, c.shortCount);
     try {
       store(faulty).Hiscore(table, true, view);
       ADD_FAILURE() << "no error";
@@ -259,7 +207,8 @@ TEST_F(HiscoreFile, FailedSaveLeavesThePreviousFileWhole) {
 }
 
 TEST_F(HiscoreFile, FailedCreationLeavesNoFile) {
-  FaultyFiles faulty(Fault::NoSpace);
+  FaultyFiles faulty;
+  faulty.arm(FileOp::Write, 3, HiscoreError::kDiskFull);
   EXPECT_THROW(store(faulty).Hiscore(table, false, view), HiscoreError);
   EXPECT_EQ(filesInDir(), 0u);
   // Entries written before the failure are in the table; the rest are as they were.
