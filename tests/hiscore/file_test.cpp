@@ -10,6 +10,7 @@
 #include "FaultyFiles.h"
 #include "Hiscore.h"
 #include "RecordingView.h"
+#include "Tables.h"
 
 namespace zaf {
 namespace {
@@ -17,6 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr double kNow = 46372.5;
+const char* const kDefaults = "table Kalandor/5000 Kalandor/4000 Kalandor/3000 Kalandor/2000 Kalandor/1000";
 
 struct HiscoreFile : ::testing::Test {
   fs::path dir;
@@ -57,16 +59,19 @@ struct HiscoreFile : ::testing::Test {
     std::memcpy(b.data(), &table, sizeof table);
     return b;
   }
+  // The Windows binding keeps its lock file beside the table; it is no leftover.
   std::size_t filesInDir() const {
-    return static_cast<std::size_t>(std::distance(fs::directory_iterator(dir), fs::directory_iterator()));
+    std::size_t n = 0;
+    for (const auto& entry : fs::directory_iterator(dir))
+      if (entry.path().filename() != "HISCORE.DAT.lock") ++n;
+    return n;
   }
 };
 
 TEST_F(HiscoreFile, FirstRunCreatesTheDefaultTable) {
   auto s = store();
   s.Hiscore(table, false, view);
-  EXPECT_EQ(view.log, (std::vector<std::string>{
-                          "firstRun", "table Kalandor/5000 Kalandor/4000 Kalandor/3000 Kalandor/2000 Kalandor/1000"}));
+  EXPECT_EQ(view.log, (std::vector<std::string>{"firstRun", kDefaults}));
   const Bytes file = read();
   ASSERT_EQ(file.size(), 160u);
   EXPECT_EQ(file, tableBytes());
@@ -128,9 +133,12 @@ TEST_F(HiscoreFile, HighestPointsReadUnsigned) {
   EXPECT_EQ(table[0].Points, 65535);
 }
 
+// A directory is there, so it is no first run: the load reports it and goes on with the
+// defaults; a save reports it and leaves the labels. Neither puts a file in its place.
 TEST_F(HiscoreFile, DirectoryInTheWayIsAccessDenied) {
   fs::create_directory(path);
   for (bool save : {false, true}) {
+    SCOPED_TRACE(save ? "save" : "load");
     view.log.clear();
     try {
       store().Hiscore(table, save, view);
@@ -139,7 +147,7 @@ TEST_F(HiscoreFile, DirectoryInTheWayIsAccessDenied) {
       EXPECT_EQ(e.code(), 5);
       EXPECT_STREQ(e.what(), "File access denied");
     }
-    EXPECT_TRUE(view.log.empty());  // no rules picture, no labels
+    EXPECT_EQ(view.log, save ? std::vector<std::string>{} : std::vector<std::string>{kDefaults});  // no rules picture
     EXPECT_TRUE(fs::is_directory(path));
     EXPECT_EQ(filesInDir(), 1u);
   }
@@ -176,6 +184,7 @@ TEST_F(HiscoreFile, FailedSaveLeavesThePreviousFileWhole) {
       {FileOp::Sync, 1, 5, false, "File access denied"},
       {FileOp::CloseNew, 1, 5, false, "File access denied"},
       {FileOp::Replace, 1, 18, false, "I/O error 18"},
+      {FileOp::Lock, 1, 33, false, "I/O error 33"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(FileOpName(c.op)) + ": " + c.message);
@@ -216,6 +225,24 @@ TEST_F(HiscoreFile, FailedCreationLeavesNoFile) {
   EXPECT_EQ(table[1].Points, 4000);
   EXPECT_EQ(table[2].Points, 0);
   EXPECT_TRUE(view.log.empty());
+}
+
+// Two copies of the game in one folder, one after the other on the real file: the second
+// copy's record goes into the table that the first one saved, not over it.
+TEST_F(HiscoreFile, RecordsOfTwoCopiesAreMerged) {
+  write(BytesOf(TableOf({{"Elso", 900}, {"Masodik", 800}, {"Harmadik", 700}, {"Negyedik", 600}, {"Otodik", 500}})));
+  auto first = store();
+  auto second = store();
+  THiscoreTable mine{}, theirs{};
+  first.Hiscore(mine, false, view);
+  second.Hiscore(theirs, false, view);
+  InsertRecord(mine, 2, "Anna", 850);
+  InsertRecord(theirs, 1, "Bea", 950);
+  EXPECT_EQ(first.SaveRecord(mine, "Anna", 850, view), 2);
+  EXPECT_EQ(second.SaveRecord(theirs, "Bea", 950, view), 1);
+  EXPECT_EQ(Describe(TableFrom(read())), "Bea/950 Elso/900 Anna/850 Masodik/800 Harmadik/700");
+  EXPECT_EQ(Describe(theirs), "Bea/950 Elso/900 Anna/850 Masodik/800 Harmadik/700");
+  EXPECT_EQ(filesInDir(), 1u);
 }
 
 }  // namespace
