@@ -1,4 +1,5 @@
-// HISCORE.DAT: five 32-byte entries, no header. Load, first-run creation and atomic save.
+// HISCORE.DAT: five 32-byte entries, no header. Load, first-run creation, and saves that
+// lose nothing: atomic where the folder allows it, merged under a lock with other copies.
 #include "Hiscore.h"
 
 #include <cstring>
@@ -7,43 +8,82 @@ namespace zaf {
 namespace {
 
 constexpr std::size_t kEntrySize = sizeof(THiscoreRec);
+// A missing file that keeps reappearing while a save puts its own in place: give up after
+// this many rounds rather than loop.
+constexpr int kPlaceAttempts = 8;
 
-// A file written under a temporary name: removed again unless commit() put it in place.
+// Reads entries in order until one comes up short; that one keeps the bytes that were read
+// at its start and its old bytes after them, later entries keep their old contents.
+// True when all five were whole.
+bool readEntries(File& file, THiscoreTable& table) {
+  for (auto& rec : table) {
+    unsigned char buf[kEntrySize];
+    const std::size_t got = file.read(buf, kEntrySize);
+    std::memcpy(&rec, buf, got);
+    if (got != kEntrySize) return false;
+  }
+  return true;
+}
+
+void writeEntry(File& file, const THiscoreRec& rec) {
+  if (file.write(&rec, kEntrySize) != kEntrySize) throw HiscoreError(HiscoreError::kDiskFull);
+}
+
+void writeEntries(File& file, const THiscoreTable& table) {
+  for (const auto& rec : table) writeEntry(file, rec);
+}
+
+// A file written under a temporary name beside its target: removed again unless it was put
+// in the target's place.
 class TempWriter {
  public:
-  TempWriter(FileSystem& fs, const std::string& path) : fs_(fs), path_(path) {
-    fs_.checkReplaceable(path_);
-    file_ = fs_.createTemp(path_, temp_);
-  }
+  TempWriter(FileSystem& fs, const std::string& target) : fs_(fs) { file_ = fs_.createTemp(target, temp_); }
   ~TempWriter() {
-    if (!file_) return;
-    try { file_->close(); } catch (const HiscoreError&) {}
-    fs_.remove(temp_);
+    if (file_) {
+      try {
+        file_->close();
+      } catch (const HiscoreError&) {
+      }
+    }
+    if (!placed_) fs_.remove(temp_);
   }
   TempWriter(const TempWriter&) = delete;
   TempWriter& operator=(const TempWriter&) = delete;
 
-  void write(const THiscoreRec& rec) {
-    if (file_->write(&rec, kEntrySize) != kEntrySize) throw HiscoreError(HiscoreError::kDiskFull);
-  }
-  void commit() {
+  File& file() { return *file_; }
+  // Flushed and closed; only the rename is left.
+  void finish() {
     file_->sync();
     auto file = std::move(file_);
-    try {
-      file->close();
-      fs_.replace(temp_, path_);
-    } catch (...) {
-      fs_.remove(temp_);
-      throw;
-    }
+    file->close();
+  }
+  // After finish().
+  void replace(const std::string& target) {
+    fs_.replace(temp_, target);
+    placed_ = true;
+  }
+  bool placeNew(const std::string& target) {
+    placed_ = fs_.placeNew(temp_, target);
+    return placed_;
   }
 
  private:
   FileSystem& fs_;
-  std::string path_;
   std::string temp_;
   std::unique_ptr<File> file_;
+  bool placed_ = false;
 };
+
+// The rank of the entry that holds this record, 0 when none does.
+int RankHolding(const THiscoreTable& table, std::string_view name, std::int32_t score) {
+  const auto points = static_cast<std::uint16_t>(static_cast<std::uint32_t>(score) & 0xFFFFu);
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    const THiscoreRec& rec = table[i];
+    if (rec.Points == points && rec.Name[0] == name.size() && std::memcmp(rec.Name + 1, name.data(), name.size()) == 0)
+      return static_cast<int>(i) + 1;
+  }
+  return 0;
+}
 
 }  // namespace
 
@@ -51,47 +91,164 @@ HiscoreStore::HiscoreStore(std::string path, FileSystem& fs, std::function<doubl
     : path_(std::move(path)), fs_(fs), now_(std::move(now)) {}
 
 void HiscoreStore::Hiscore(THiscoreTable& table, bool save, HiscoreView& view) {
-  if (save) this->save(table);
+  if (save) {
+    try {
+      store(false, [&table](const THiscoreTable*) { return std::optional<THiscoreTable>(table); });
+    } catch (const HiscoreError&) {
+      if (written_) pending_.clear();
+      throw;
+    }
+    // The whole table is on disk, and with it every record that was waiting.
+    pending_.clear();
+  }
   load(table, view);
+}
+
+int HiscoreStore::SaveRecord(THiscoreTable& table, std::string_view nameCp1250, std::int32_t score,
+                             HiscoreView& view) {
+  pending_.push_back({std::string(nameCp1250.substr(0, kHiscoreNameMax)), score});
+  int rank = 0;
+  try {
+    store(true, [&](const THiscoreTable* onDisk) -> std::optional<THiscoreTable> {
+      if (!onDisk) {
+        // Nothing whole to merge with: the caller's table holds every waiting record.
+        rank = RankHolding(table, pending_.back().name, score);
+        return table;
+      }
+      THiscoreTable merged = *onDisk;
+      bool changed = false;
+      for (const Record& rec : pending_) {
+        if (rec.maybeWritten && (rank = RankHolding(merged, rec.name, rec.score)) != 0) continue;
+        rank = RecordRank(merged, rec.score);
+        if (rank == 0) continue;  // other copies' records beat it meanwhile
+        InsertRecord(merged, rank, rec.name, rec.score);
+        changed = true;
+      }
+      if (!changed) return std::nullopt;
+      return merged;
+    });
+  } catch (const HiscoreError&) {
+    if (written_) pending_.clear();
+    for (Record& rec : pending_) rec.maybeWritten = rec.maybeWritten || begun_;
+    throw;
+  }
+  // Written, or beaten for good: either way no longer waiting.
+  pending_.clear();
+  load(table, view);
+  return rank;
 }
 
 void HiscoreStore::load(THiscoreTable& table, HiscoreView& view) {
   std::unique_ptr<File> file;
   try {
     file = fs_.openExisting(path_);
-  } catch (const HiscoreError&) {
-    // Not an error: a file that cannot be opened means a first run.
-    create(table, view);
-    return;
+  } catch (const HiscoreError& e) {
+    if (e.code() == HiscoreError::kNotFound) {
+      create(table, view);
+      return;
+    }
+    // There is a table, only not for us now: leave it alone and play on with the defaults.
+    showDefaults(table, view);
+    throw;
   }
-  for (auto& rec : table) {
-    unsigned char buf[kEntrySize];
-    const std::size_t got = file->read(buf, kEntrySize);
-    // A short read leaves its bytes at the start of the entry and the old bytes after them.
-    std::memcpy(&rec, buf, got);
-    if (got != kEntrySize) throw HiscoreError(HiscoreError::kReadBeyondEnd);
-  }
+  if (!readEntries(*file, table)) throw HiscoreError(HiscoreError::kReadBeyondEnd);
   view.showTable(table);
   file->close();
 }
 
 void HiscoreStore::create(THiscoreTable& table, HiscoreView& view) {
-  TempWriter out(fs_, path_);
+  // A link that points nowhere yet gets its target made.
+  const std::string target = fs_.resolve(path_);
+  TempWriter out(fs_, target);
   const double stamp = now_();
   for (int rank = 1; rank <= kHiscoreEntries; ++rank) {
     const THiscoreRec rec = DefaultEntry(rank, stamp);
-    out.write(rec);
+    writeEntry(out.file(), rec);
     table[static_cast<std::size_t>(rank - 1)] = rec;
   }
   view.firstRun();
   view.showTable(table);
-  out.commit();
+  out.finish();
+  if (out.placeNew(target)) return;
+  // Another copy made the file since the open above; that one is the table now.
+  auto file = fs_.openExisting(path_);
+  if (!readEntries(*file, table)) throw HiscoreError(HiscoreError::kReadBeyondEnd);
+  view.showTable(table);
+  file->close();
 }
 
-void HiscoreStore::save(const THiscoreTable& table) {
-  TempWriter out(fs_, path_);
-  for (const auto& rec : table) out.write(rec);
-  out.commit();
+void HiscoreStore::showDefaults(THiscoreTable& table, HiscoreView& view) {
+  const double stamp = now_();
+  for (int rank = 1; rank <= kHiscoreEntries; ++rank)
+    table[static_cast<std::size_t>(rank - 1)] = DefaultEntry(rank, stamp);
+  view.showTable(table);
+}
+
+void HiscoreStore::store(bool readDisk, const Merge& merge) {
+  begun_ = written_ = false;
+  const std::string target = fs_.resolve(path_);
+  for (int attempt = 1;; ++attempt) {
+    std::unique_ptr<FileLock> lock;
+    std::unique_ptr<File> file;
+    try {
+      lock = fs_.lock(target);
+      file = fs_.openExisting(target);
+    } catch (const HiscoreError& e) {
+      if (e.code() != HiscoreError::kNotFound) throw;
+    }
+    if (file) {
+      THiscoreTable onDisk{};
+      const bool whole = readDisk && readEntries(*file, onDisk);
+      file->close();
+      if (const auto out = merge(whole ? &onDisk : nullptr)) overwrite(target, *out);
+      return;
+    }
+    const auto out = merge(nullptr);
+    if (!out) return;
+    TempWriter temp(fs_, target);
+    writeEntries(temp.file(), *out);
+    temp.finish();
+    if ((written_ = temp.placeNew(target))) return;
+    // Another copy made the file meanwhile: merge with what it wrote.
+    if (attempt == kPlaceAttempts) throw HiscoreError(HiscoreError::kAccessDenied);
+  }
+}
+
+void HiscoreStore::overwrite(const std::string& target, const THiscoreTable& table) {
+  fs_.checkReplaceable(target);
+  std::optional<TempWriter> temp;
+  try {
+    temp.emplace(fs_, target);
+  } catch (const HiscoreError& e) {
+    // No new file in this folder, or not one with the old file's owner and rights.
+    if (e.code() != HiscoreError::kAccessDenied) throw;
+  }
+  if (temp) {
+    writeEntries(temp->file(), table);
+    temp->finish();
+    try {
+      temp->replace(target);
+      written_ = true;
+      return;
+    } catch (const HiscoreError& e) {
+      // The old file may not be replaced now, but it may still be written where it is.
+      if (e.code() != HiscoreError::kAccessDenied) throw;
+    }
+    temp.reset();
+  }
+  writeInPlace(target, table);
+}
+
+void HiscoreStore::writeInPlace(const std::string& target, const THiscoreTable& table) {
+  auto file = fs_.openExisting(target);
+  begun_ = true;
+  // One write of the five entries: a failure part-way would leave a table in which the
+  // entries that moved down are neither at their old place nor at their new one.
+  if (file->write(table.data(), sizeof table) != sizeof table) throw HiscoreError(HiscoreError::kDiskFull);
+  file->truncate(sizeof table);
+  file->sync();
+  written_ = true;
+  file->close();
 }
 
 }  // namespace zaf

@@ -1,8 +1,12 @@
 // Loading and saving HISCORE.DAT: the only code that touches the file.
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "FileSystem.h"
 #include "HiscoreError.h"
@@ -14,36 +18,76 @@ namespace zaf {
 class HiscoreView {
  public:
   virtual ~HiscoreView() = default;
-  // The file could not be opened, so this is a first run: open the rules picture.
+  // There was no file, so this is a first run: open the rules picture.
   virtual void firstRun() = 0;
   // Set name1..name5, then score1..score5, from the table.
   virtual void showTable(const THiscoreTable& table) = 0;
 };
 
+// Every save goes to the file that HISCORE.DAT finally names (through symbolic links),
+// under a lock that other copies of the game take too. The new table is written to a
+// temporary file beside it, which gets the old file's permissions, owner and group and
+// then replaces it, so that a failed save leaves the previous file whole. Where that
+// cannot be done (a folder that takes no new file, an owner that cannot be given, another
+// process holding the file open on Windows) the 160 bytes are written over the file in
+// place, which keeps every right the file had.
 class HiscoreStore {
  public:
   explicit HiscoreStore(std::string path = "HISCORE.DAT",
                         FileSystem& fs = SystemFileSystem(),
                         std::function<double()> now = LocalStamp);
 
-  // save == false: load; a file that cannot be opened for reading and writing is created
-  // with the five default entries and view.firstRun() is called.
-  // save == true: write the table, then load it back.
+  // save == false: load. Only a missing file is a first run: it is created with the five
+  // default entries and view.firstRun() is called. A file that is there but cannot be
+  // opened (no right to it, held by another process, not a regular file) is left alone:
+  // table gets the five default entries, view shows them, and the open's error is thrown.
+  // save == true: write the whole table, then load it back.
   // Failures throw HiscoreError at the failing step; what was read or written before it
-  // stays in table. A save goes to a temporary file that replaces HISCORE.DAT only once
-  // it is complete, so a failed save leaves the previous file as it was.
+  // stays in table.
   void Hiscore(THiscoreTable& table, bool save, HiscoreView& view);
 
+  // Saves a record that the caller has already put into table: under the lock the table is
+  // read as it is on disk now (another copy of the game may have saved since), the record
+  // goes in there at the first rank whose points are below score, together with every
+  // record of this run whose save failed, and the result is written and loaded back into
+  // table and view. Returns the rank that the record got in the file, or 0 when the table
+  // on disk has no room for it any more: then nothing is written and view shows the table
+  // as it is on disk. A missing file, or one shorter than a table, gets table itself, which
+  // holds the record and everything this run has loaded.
+  // On failure table keeps the record, view is not called, and the record waits in the
+  // store for the next save.
+  int SaveRecord(THiscoreTable& table, std::string_view nameCp1250, std::int32_t score, HiscoreView& view);
+
+  // Records of this run that wait for a save that works.
+  std::size_t pendingRecords() const { return pending_.size(); }
   const std::string& path() const { return path_; }
 
  private:
+  struct Record {
+    std::string name;
+    std::int32_t score;
+    // A save failed after it had begun to write the file in place, so the record may be
+    // there already: the next save puts it in only when it does not find it.
+    bool maybeWritten = false;
+  };
+  // What to write, given the whole table on disk (nullptr: none there, or a short one);
+  // nothing when there is nothing to change.
+  using Merge = std::function<std::optional<THiscoreTable>(const THiscoreTable* onDisk)>;
+
   void load(THiscoreTable& table, HiscoreView& view);
   void create(THiscoreTable& table, HiscoreView& view);
-  void save(const THiscoreTable& table);
+  void showDefaults(THiscoreTable& table, HiscoreView& view);
+  void store(bool readDisk, const Merge& merge);
+  void overwrite(const std::string& target, const THiscoreTable& table);
+  void writeInPlace(const std::string& target, const THiscoreTable& table);
 
   std::string path_;
   FileSystem& fs_;
   std::function<double()> now_;
+  std::vector<Record> pending_;
+  // Of the last store(): it began to write over the file itself; the new table is on disk.
+  bool begun_ = false;
+  bool written_ = false;
 };
 
 }  // namespace zaf

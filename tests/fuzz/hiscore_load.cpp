@@ -1,6 +1,7 @@
-// Fuzz target: any bytes as HISCORE.DAT, through the load path and a save of what loaded.
-// The load either succeeds or fails with "Read beyond end of file"; it never reads past an
-// entry, and whatever loads saves back to the same 160 bytes.
+// Fuzz target: any bytes as HISCORE.DAT, through the load path, a save of what loaded and a
+// record saved over it. The load either succeeds or fails with "Read beyond end of file";
+// it never reads past an entry, whatever loads saves back to the same 160 bytes, and a
+// record lands in the file where the insertion rule puts it.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -38,5 +39,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   store.Hiscore(table, true, view);
   const auto& saved = files.files["HISCORE.DAT"];
   if (saved.size() != sizeof table || std::memcmp(saved.data(), data, sizeof table) != 0) std::abort();
+
+  // A record one point above the fifth entry: the file gets exactly what the insertion
+  // rule makes of the table, and the table is read back from it.
+  const std::int32_t score = std::int32_t{table[4].Points} + 1;
+  zaf::THiscoreTable expected = table;
+  const int rank = zaf::RecordRank(expected, score);
+  if (rank == 0) std::abort();
+  zaf::InsertRecord(expected, rank, "Fuzz", score);
+  table = expected;
+  if (store.SaveRecord(table, "Fuzz", score, view) != rank) std::abort();
+  const auto& merged = files.files["HISCORE.DAT"];
+  if (merged.size() != sizeof table || std::memcmp(merged.data(), &expected, sizeof table) != 0 ||
+      std::memcmp(&table, &expected, sizeof table) != 0)
+    std::abort();
   return 0;
 }

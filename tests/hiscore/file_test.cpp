@@ -7,30 +7,23 @@
 #include <random>
 #include <vector>
 
+#include "FaultyFiles.h"
 #include "Hiscore.h"
+#include "RecordingView.h"
+#include "Tables.h"
 
 namespace zaf {
 namespace {
 
 namespace fs = std::filesystem;
-using Bytes = std::vector<unsigned char>;
 
 constexpr double kNow = 46372.5;
-
-struct View : HiscoreView {
-  std::vector<std::string> log;
-  void firstRun() override { log.push_back("firstRun"); }
-  void showTable(const THiscoreTable& t) override {
-    std::string line = "table";
-    for (const auto& rec : t) line += " " + DisplayName(rec) + "/" + std::to_string(rec.Points);
-    log.push_back(line);
-  }
-};
+const char* const kDefaults = "table Kalandor/5000 Kalandor/4000 Kalandor/3000 Kalandor/2000 Kalandor/1000";
 
 struct HiscoreFile : ::testing::Test {
   fs::path dir;
   std::string path;
-  View view;
+  RecordingView view;
   THiscoreTable table{};
 
   void SetUp() override {
@@ -66,16 +59,19 @@ struct HiscoreFile : ::testing::Test {
     std::memcpy(b.data(), &table, sizeof table);
     return b;
   }
+  // The Windows binding keeps its lock file beside the table; it is no leftover.
   std::size_t filesInDir() const {
-    return static_cast<std::size_t>(std::distance(fs::directory_iterator(dir), fs::directory_iterator()));
+    std::size_t n = 0;
+    for (const auto& entry : fs::directory_iterator(dir))
+      if (entry.path().filename() != "HISCORE.DAT.lock") ++n;
+    return n;
   }
 };
 
 TEST_F(HiscoreFile, FirstRunCreatesTheDefaultTable) {
   auto s = store();
   s.Hiscore(table, false, view);
-  EXPECT_EQ(view.log, (std::vector<std::string>{
-                          "firstRun", "table Kalandor/5000 Kalandor/4000 Kalandor/3000 Kalandor/2000 Kalandor/1000"}));
+  EXPECT_EQ(view.log, (std::vector<std::string>{"firstRun", kDefaults}));
   const Bytes file = read();
   ASSERT_EQ(file.size(), 160u);
   EXPECT_EQ(file, tableBytes());
@@ -137,9 +133,12 @@ TEST_F(HiscoreFile, HighestPointsReadUnsigned) {
   EXPECT_EQ(table[0].Points, 65535);
 }
 
+// A directory is there, so it is no first run: the load reports it and goes on with the
+// defaults; a save reports it and leaves the labels. Neither puts a file in its place.
 TEST_F(HiscoreFile, DirectoryInTheWayIsAccessDenied) {
   fs::create_directory(path);
   for (bool save : {false, true}) {
+    SCOPED_TRACE(save ? "save" : "load");
     view.log.clear();
     try {
       store().Hiscore(table, save, view);
@@ -148,7 +147,7 @@ TEST_F(HiscoreFile, DirectoryInTheWayIsAccessDenied) {
       EXPECT_EQ(e.code(), 5);
       EXPECT_STREQ(e.what(), "File access denied");
     }
-    EXPECT_TRUE(view.log.empty());  // no rules picture, no labels
+    EXPECT_EQ(view.log, save ? std::vector<std::string>{} : std::vector<std::string>{kDefaults});  // no rules picture
     EXPECT_TRUE(fs::is_directory(path));
     EXPECT_EQ(filesInDir(), 1u);
   }
@@ -177,61 +176,18 @@ TEST_F(HiscoreFile, UnusablePathsMapToTheirCodes) {
   }
 }
 
-// The real files, with one step made to fail.
-enum class Fault { ShortWrite, NoSpace, Sync, Close, Replace };
-
-class FaultyFiles : public FileSystem {
- public:
-  explicit FaultyFiles(Fault fault) : fault_(fault) {}
-
-  std::unique_ptr<File> openExisting(const std::string& p) override { return real_.openExisting(p); }
-  void checkReplaceable(const std::string& p) override { real_.checkReplaceable(p); }
-  std::unique_ptr<File> createTemp(const std::string& p, std::string& name) override {
-    return std::make_unique<Faulty>(real_.createTemp(p, name), fault_);
-  }
-  void replace(const std::string& from, const std::string& to) override {
-    if (fault_ == Fault::Replace) throw HiscoreError(18, "I/O error 18");
-    real_.replace(from, to);
-  }
-  void remove(const std::string& p) noexcept override { real_.remove(p); }
-
- private:
-  struct Faulty : File {
-    Faulty(std::unique_ptr<File> f, Fault fault) : file(std::move(f)), fault_(fault) {}
-    std::size_t read(void* d, std::size_t n) override { return file->read(d, n); }
-    std::size_t write(const void* d, std::size_t n) override {
-      if (++writes < 3) return file->write(d, n);
-      if (fault_ == Fault::ShortWrite) return file->write(d, n / 2);
-      if (fault_ == Fault::NoSpace) throw HiscoreError(HiscoreError::kDiskFull);
-      return file->write(d, n);
-    }
-    void sync() override {
-      if (fault_ == Fault::Sync) throw HiscoreError(5, "I/O error 5");
-      file->sync();
-    }
-    void close() override {
-      file->close();
-      if (fault_ == Fault::Close) throw HiscoreError(5, "I/O error 5");
-    }
-    std::unique_ptr<File> file;
-    Fault fault_;
-    int writes = 0;
-  };
-  FileSystem& real_ = SystemFileSystem();
-  Fault fault_;
-};
-
 TEST_F(HiscoreFile, FailedSaveLeavesThePreviousFileWhole) {
-  struct Case { Fault fault; const char* message; };
+  struct Case { FileOp op; int nth; int code; bool shortCount; const char* message; };
   const Case cases[] = {
-      {Fault::ShortWrite, "Disk full"},
-      {Fault::NoSpace, "Disk full"},
-      {Fault::Sync, "I/O error 5"},
-      {Fault::Close, "I/O error 5"},
-      {Fault::Replace, "I/O error 18"},
+      {FileOp::Write, 3, 0, true, "Disk full"},
+      {FileOp::Write, 3, HiscoreError::kDiskFull, false, "Disk full"},
+      {FileOp::Sync, 1, 5, false, "File access denied"},
+      {FileOp::CloseNew, 1, 5, false, "File access denied"},
+      {FileOp::Replace, 1, 18, false, "I/O error 18"},
+      {FileOp::Lock, 1, 33, false, "I/O error 33"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.message);
+    SCOPED_TRACE(std::string(FileOpName(c.op)) + ": " + c.message);
     const Bytes original = pattern(160);
     write(original);
     store().Hiscore(table, false, view);
@@ -239,7 +195,8 @@ TEST_F(HiscoreFile, FailedSaveLeavesThePreviousFileWhole) {
     const THiscoreTable inMemory = table;
     view.log.clear();
 
-    FaultyFiles faulty(c.fault);
+    FaultyFiles faulty;
+    faulty.arm(c.op, c.nth, c.code, c.shortCount);
     try {
       store(faulty).Hiscore(table, true, view);
       ADD_FAILURE() << "no error";
@@ -259,7 +216,8 @@ TEST_F(HiscoreFile, FailedSaveLeavesThePreviousFileWhole) {
 }
 
 TEST_F(HiscoreFile, FailedCreationLeavesNoFile) {
-  FaultyFiles faulty(Fault::NoSpace);
+  FaultyFiles faulty;
+  faulty.arm(FileOp::Write, 3, HiscoreError::kDiskFull);
   EXPECT_THROW(store(faulty).Hiscore(table, false, view), HiscoreError);
   EXPECT_EQ(filesInDir(), 0u);
   // Entries written before the failure are in the table; the rest are as they were.
@@ -267,6 +225,24 @@ TEST_F(HiscoreFile, FailedCreationLeavesNoFile) {
   EXPECT_EQ(table[1].Points, 4000);
   EXPECT_EQ(table[2].Points, 0);
   EXPECT_TRUE(view.log.empty());
+}
+
+// Two copies of the game in one folder, one after the other on the real file: the second
+// copy's record goes into the table that the first one saved, not over it.
+TEST_F(HiscoreFile, RecordsOfTwoCopiesAreMerged) {
+  write(BytesOf(TableOf({{"Elso", 900}, {"Masodik", 800}, {"Harmadik", 700}, {"Negyedik", 600}, {"Otodik", 500}})));
+  auto first = store();
+  auto second = store();
+  THiscoreTable mine{}, theirs{};
+  first.Hiscore(mine, false, view);
+  second.Hiscore(theirs, false, view);
+  InsertRecord(mine, 2, "Anna", 850);
+  InsertRecord(theirs, 1, "Bea", 950);
+  EXPECT_EQ(first.SaveRecord(mine, "Anna", 850, view), 2);
+  EXPECT_EQ(second.SaveRecord(theirs, "Bea", 950, view), 1);
+  EXPECT_EQ(Describe(TableFrom(read())), "Bea/950 Elso/900 Anna/850 Masodik/800 Harmadik/700");
+  EXPECT_EQ(Describe(theirs), "Bea/950 Elso/900 Anna/850 Masodik/800 Harmadik/700");
+  EXPECT_EQ(filesInDir(), 1u);
 }
 
 }  // namespace

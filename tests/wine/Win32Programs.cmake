@@ -46,3 +46,9 @@ add_executable(watchdog_wine_tests win32/WatchdogWineTest.cpp)
 target_link_libraries(watchdog_wine_tests PRIVATE zaf_desktop GTest::gtest GTest::gtest_main)
 add_dependencies(watchdog_wine_tests mode_holder watchdog_beside_tests)
 zaf_warnings(watchdog_wine_tests)
+
+# HISCORE.DAT against other processes that hold it open or save at the same moment; the
+# program starts itself again for those processes.
+add_executable(hiscore_wine_tests win32/HiscoreWineTest.cpp)
+target_link_libraries(hiscore_wine_tests PRIVATE zaf_hiscore_testing GTest::gtest)
+zaf_warnings(hiscore_wine_tests)
