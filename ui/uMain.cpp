@@ -125,8 +125,12 @@ void TForm1::recordEntered(const zaf::GameOver& over) {
   const auto bytes = zaf::Utf8ToCp1250(form2_.name());
   // The name window only takes characters that the file can hold.
   if (!bytes) throw std::invalid_argument("A név olyan betűt tartalmaz, amelyet a ranglista nem tud tárolni");
+  // In memory first, as the table had it: should the save fail, the record stays there and
+  // waits for the next one.
   zaf::InsertRecord(table_, over.rank, *bytes, over.score);
-  Hiscore(true);
+  // The save merges with the file as it is now, so that a record another copy of the game
+  // saved meanwhile is kept; what the side panel then shows is the file's table.
+  store_.SaveRecord(table_, *bytes, over.score, *this);
   form3_.ShowModal(game_.totals());
 }
 

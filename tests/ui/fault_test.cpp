@@ -3,6 +3,7 @@
 #include <cstring>
 #include <map>
 
+#include "FaultyFiles.h"
 #include "FileSystem.h"
 #include "HiscoreError.h"
 #include "WindowTest.h"
@@ -10,93 +11,8 @@
 namespace zaf::ui::test {
 namespace {
 
-// The steps of the file layer that a fault can hit. The two closes are told apart: the
-// file of a save or first-run creation, and the existing file that a load reads.
-enum class Op { CreateTemp, Write, Sync, CloseNew, Replace, Read, CloseRead };
-
-const char* OpName(Op op) {
-  switch (op) {
-    case Op::CreateTemp: return "create";
-    case Op::Write: return "write";
-    case Op::Sync: return "sync";
-    case Op::CloseNew: return "close of the new file";
-    case Op::Replace: return "rename";
-    case Op::Read: return "read";
-    case Op::CloseRead: return "close after reading";
-  }
-  return "?";
-}
-
-// The real files, with the nth call of one step failing once armed: a read or write may
-// come up short (a short file, a full disk); any step may throw a code.
-class FaultyFiles final : public zaf::FileSystem {
- public:
-  // shortCount: the read or write returns half of what it was asked, and throws nothing.
-  void arm(Op op, int nth, int code, bool shortCount = false) {
-    op_ = op;
-    nth_ = nth;
-    code_ = code;
-    short_ = shortCount;
-    calls_.clear();
-    armed_ = true;
-  }
-  void disarm() { armed_ = false; }
-
-  std::unique_ptr<zaf::File> openExisting(const std::string& p) override {
-    return std::make_unique<Faulty>(*this, real_.openExisting(p), Op::CloseRead);
-  }
-  void checkReplaceable(const std::string& p) override { real_.checkReplaceable(p); }
-  std::unique_ptr<zaf::File> createTemp(const std::string& p, std::string& name) override {
-    if (hit(Op::CreateTemp)) throw zaf::HiscoreError(code_);
-    return std::make_unique<Faulty>(*this, real_.createTemp(p, name), Op::CloseNew);
-  }
-  void replace(const std::string& from, const std::string& to) override {
-    if (hit(Op::Replace)) throw zaf::HiscoreError(code_);
-    real_.replace(from, to);
-  }
-  void remove(const std::string& p) noexcept override { real_.remove(p); }
-
- private:
-  struct Faulty final : zaf::File {
-    Faulty(FaultyFiles& owner, std::unique_ptr<zaf::File> f, Op close)
-        : fs(owner), file(std::move(f)), closeOp(close) {}
-    std::size_t read(void* d, std::size_t n) override {
-      if (fs.hit(Op::Read)) {
-        if (!fs.short_) throw zaf::HiscoreError(fs.code_);
-        n /= 2;
-      }
-      return file->read(d, n);
-    }
-    std::size_t write(const void* d, std::size_t n) override {
-      if (fs.hit(Op::Write)) {
-        if (!fs.short_) throw zaf::HiscoreError(fs.code_);
-        n /= 2;
-      }
-      return file->write(d, n);
-    }
-    void sync() override {
-      if (fs.hit(Op::Sync)) throw zaf::HiscoreError(fs.code_);
-      file->sync();
-    }
-    void close() override {
-      file->close();
-      if (fs.hit(closeOp)) throw zaf::HiscoreError(fs.code_);
-    }
-    FaultyFiles& fs;
-    std::unique_ptr<zaf::File> file;
-    Op closeOp;
-  };
-
-  bool hit(Op op) { return armed_ && op == op_ && ++calls_[op] == nth_; }
-
-  zaf::FileSystem& real_ = zaf::SystemFileSystem();
-  bool armed_ = false;
-  Op op_ = Op::Read;
-  int nth_ = 0;
-  int code_ = 0;
-  bool short_ = false;
-  std::map<Op, int> calls_;
-};
+using Op = zaf::FileOp;
+const char* OpName(Op op) { return zaf::FileOpName(op); }
 
 class FaultTest : public WindowTest {
  protected:
@@ -138,7 +54,7 @@ class FaultTest : public WindowTest {
     ADD_FAILURE() << "no field takes a click";
   }
 
-  FaultyFiles files_;
+  zaf::FaultyFiles files_;
 };
 
 struct SaveFault {

@@ -161,6 +161,41 @@ TEST_F(RecordTest, ANameTheFileCannotHoldIsRefused) {
   EXPECT_EQ(zaf::DisplayName(form().HiscoreTable()[2]), "Harmadik");
 }
 
+// Two copies of the game in one folder, each with the table it loaded at start-up: the
+// second record's save keeps the first one's.
+TEST_F(RecordTest, TwoCopiesInOneFolderKeepEachOthersRecords) {
+  writeTableWithRoomAtRank3();
+  start();
+  FakeFrontEnd otherFrontEnd;
+  Program other(otherFrontEnd, zaf::desktop::RefusingDisplay(), zaf::SystemFileSystem());
+  otherFrontEnd.main = &other.Form1;
+  other.Form1.FormShow();
+
+  newGame(2024);
+  playToEnd();
+  fe_.type(form2(), "Elso peldany");
+  click(form2(), form2().Image2);
+  const std::int32_t first = totals().Score;
+
+  other.Form1.random().Seed(77);
+  otherFrontEnd.click(other.Form1, Centre(other.Form1.Image3));
+  for (int x = 1; x <= zaf::kColumns && otherFrontEnd.timerOn(TimerId::Timer1); ++x)
+    for (int y = 1; y <= zaf::kRows && otherFrontEnd.timerOn(TimerId::Timer1); ++y)
+      if (other.Form1.field(x, y).armed) otherFrontEnd.click(other.Form1, FieldCentre(x, y));
+  ASSERT_EQ(otherFrontEnd.top(), &other.Form2);
+  otherFrontEnd.type(other.Form2, "Masodik peldany");
+  otherFrontEnd.click(other.Form2, Centre(other.Form2.Image2));
+  const std::int32_t second = other.Form1.game().totals().Score;
+
+  std::vector<std::pair<std::string, int>> onDisk;
+  for (int rank = 3; rank <= 5; ++rank) onDisk.push_back(stored(rank));
+  EXPECT_TRUE(std::count(onDisk.begin(), onDisk.end(), std::make_pair(std::string("Elso peldany"), int(first))));
+  EXPECT_TRUE(std::count(onDisk.begin(), onDisk.end(), std::make_pair(std::string("Masodik peldany"), int(second))));
+  // The second copy's side panel shows the table as it is now, both records in it.
+  const auto& names = other.Form1.name;
+  EXPECT_TRUE(std::any_of(names.begin(), names.end(), [](const Control* c) { return c->text == "Elso peldany"; }));
+}
+
 TEST_F(RecordTest, TheFirstStartCreatesTheFileAndOpensTheRules) {
   start();
   EXPECT_EQ(readFile("HISCORE.DAT").size(), 160u);
