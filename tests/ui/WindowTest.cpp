@@ -69,7 +69,12 @@ std::string WindowTest::readFile(const std::string& name) const {
 
 std::string WindowTest::filesInDir() const {
   std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(dir_)) names.push_back(entry.path().filename().string());
+  for (const auto& entry : std::filesystem::directory_iterator(dir_)) {
+    // Where the table cannot be locked itself (Windows), saves share a lock file beside it
+    // that stays: not something a failed save left behind.
+    if (entry.path().filename() == "HISCORE.DAT.lock") continue;
+    names.push_back(entry.path().filename().string());
+  }
   std::sort(names.begin(), names.end());
   std::string out;
   for (const auto& n : names) out += (out.empty() ? "" : " ") + n;

@@ -44,7 +44,8 @@ class WindowTest : public ::testing::Test {
 
   void writeFile(const std::string& name, const std::string& bytes);
   std::string readFile(const std::string& name) const;
-  // The names in the scratch folder, sorted, for messages that can be read.
+  // The names in the scratch folder, sorted, for messages that can be read; the lock file
+  // that saves share where the table itself cannot be locked is left out.
   std::string filesInDir() const;
 
   TForm1& form() { return program_->Form1; }
