@@ -64,7 +64,7 @@ QTransform placement(const QRectF& bounds, int size) {
 class SvgRecorder : public QPaintDevice {
  public:
   SvgRecorder() = default;
-  QPaintEngine* paintEngine() const override { return const_cast<Engine*>(&engine_); }
+  QPaintEngine* paintEngine() const override { return &engine_; }
 
   void placeArt(const QRectF& rect, const ArtRef& ref, const QRectF& bounds) {
     const QTransform t = placement(bounds, ref.size) * QTransform::fromTranslate(rect.x(), rect.y());
@@ -189,7 +189,7 @@ class SvgRecorder : public QPaintDevice {
     QPen pen_;
     qreal opacity_ = 1;
   };
-  Engine engine_;
+  mutable Engine engine_;  // QPaintDevice hands its engine out from a const function
   std::vector<Art> art_;
 };
 
