@@ -51,7 +51,8 @@ ArtRef parseArt(const QString& name) {
   return ref;
 }
 
-// Where an element lands in a square of ref.size at (0, 0): scaled to fit, centred.
+// Where an element with these bounds lands in a square of size at (0, 0): scaled to fit,
+// centred.
 QTransform placement(const QRectF& bounds, int size) {
   const qreal k = size / qMax(bounds.width(), bounds.height());
   const QPointF offset((size - bounds.width() * k) / 2, (size - bounds.height() * k) / 2);
@@ -59,8 +60,8 @@ QTransform placement(const QRectF& bounds, int size) {
 }
 
 // A paint device that keeps what is painted on it as SVG: every shape as a filled outline
-// (text included, glyph by glyph, as QPaintEngine's own fallback turns it into paths), and
-// the game's pictures as references to their vector sources.
+// (text too: an engine that draws no text itself gets it from QPaintEngine as the glyphs'
+// outlines), and the game's pictures as references to their vector sources.
 class SvgRecorder : public QPaintDevice {
  public:
   SvgRecorder() = default;
