@@ -5,15 +5,13 @@
 #include <QHash>
 #include <QSvgRenderer>
 #include <functional>
+#include <utility>
 
 #include "Draw.h"
 #include "Jpeg.h"
 
 namespace zaf::art {
 namespace {
-constexpr int kTiles = 35;
-constexpr int kSoundPictures = 2;
-const QStringList kCues{"bone", "kincs", "kispenz", "kozeli", "newgame", "rekord", "tavoli", "vege"};
 
 // The renderers and pixmaps below live until the process ends and are never destroyed:
 // pixmaps must not outlive the application object, and static destructors run after it.
@@ -38,6 +36,10 @@ QPixmap cached(const QString& name, qreal scale, const std::function<QImage()>& 
   return *it;
 }
 
+QString cueFile(Cue cue) {
+  return QStringLiteral(":/zaf/sounds/%1.wav").arg(QString::fromStdString(cueResourceName(cue)));
+}
+
 const char* fileOf(Picture which) {
   switch (which) {
     case Picture::PanelBackground: return "panel";
@@ -50,29 +52,24 @@ const char* fileOf(Picture which) {
 }
 }  // namespace
 
-QPixmap tile(int index, qreal scale) {
-  if (index < 0 || index >= kTiles || scale <= 0) return {};
-  const QString id = draw::tileId(index);
+QPixmap tile(int index, qreal scale, TileLook look) {
+  if (index < 0 || index >= kTileCount || scale <= 0) return {};
+  // The looks share every tile but the far hints, and so do their cache entries.
+  const QString id = draw::tileId(index, look);
   return cached(id, scale,
                 [&] { return draw::element(renderer("tiles"), id, {32, 32}, scale, Qt::white); });
 }
 
 QPixmap soundButton(int index, qreal scale) {
-  if (index < 0 || index >= kSoundPictures || scale <= 0) return {};
+  if (index < 0 || index >= kSoundButtonCount || scale <= 0) return {};
   const QString id = draw::soundId(index);
   return cached(id, scale,
                 [&] { return draw::element(renderer("sound"), id, {58, 59}, scale, Qt::white); });
 }
 
 QSize logicalSize(Picture which) {
-  switch (which) {
-    case Picture::PanelBackground: return {275, 750};
-    case Picture::NameBackground: return {400, 300};
-    case Picture::SummaryBackground: return {400, 300};
-    case Picture::OkButton: return {65, 65};
-    case Picture::ClockFace: return {32, 31};
-  }
-  return {};
+  const Size s = logicalSizeOf(which);
+  return {s.width, s.height};
 }
 
 QPixmap picture(Picture which, qreal scale) {
@@ -83,20 +80,54 @@ QPixmap picture(Picture which, qreal scale) {
   });
 }
 
-QImage rulesPicture() {
-  QFile f(QStringLiteral(":/zaf/rules.jpg"));
-  if (!f.open(QIODevice::ReadOnly)) return {};
-  return decodeJpeg(f.readAll());
-}
+QImage rulesPicture() { return decodeJpeg(rulesJpeg()); }
 
-QByteArray cueWav(const QString& name) {
-  // The cues are asked for in lower case and stored in upper case; any case finds them.
-  if (!kCues.contains(name, Qt::CaseInsensitive)) return {};
-  QFile f(QStringLiteral(":/zaf/sounds/%1.wav").arg(name.toUpper()));
+QByteArray rulesJpeg() {
+  QFile f(QStringLiteral(":/zaf/rules.jpg"));
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-QStringList cueNames() { return kCues; }
+QPixmap rules(qreal scale) {
+  if (scale <= 0) return {};
+  // One scale at a time: at 3x the picture takes 19 MB, and a window shows it at one scale.
+  static auto* last = new std::pair<qreal, QPixmap>(0, QPixmap());
+  if (last->first == scale) return last->second;
+  QPixmap pm;
+  if (scale == 1) {
+    pm = QPixmap::fromImage(rulesPicture());
+  } else {
+    // Loaded for this one drawing: the text's outlines are large, and a new scale is rare.
+    QSvgRenderer svg(QStringLiteral(":/zaf/pictures/rules.svg"));
+    pm = QPixmap::fromImage(draw::whole(svg, {kRulesSize.width, kRulesSize.height}, scale, Qt::white));
+    pm.setDevicePixelRatio(scale);
+  }
+  if (!pm.isNull()) *last = {scale, pm};
+  return pm;
+}
+
+QByteArray cueWav(Cue cue) {
+  QFile f(cueFile(cue));
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QByteArray cueWav(const QString& name) {
+  // The cues are played by their lower-case names and stored in upper case; any case finds them.
+  for (Cue cue : kCues) {
+    const std::string_view n = CueName(cue);
+    if (name.compare(QLatin1String(n.data(), qsizetype(n.size())), Qt::CaseInsensitive) == 0)
+      return cueWav(cue);
+  }
+  return {};
+}
+
+QStringList cueNames() {
+  QStringList names;
+  for (Cue cue : kCues) {
+    const std::string_view n = CueName(cue);
+    names << QString::fromLatin1(n.data(), qsizetype(n.size()));
+  }
+  return names;
+}
 
 QIcon programIcon() {
   static auto* icon = [] {

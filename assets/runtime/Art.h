@@ -7,30 +7,36 @@
 #include <QString>
 #include <QStringList>
 
+#include "ArtNames.h"
+#include "Cue.h"
+
 namespace zaf::art {
 // Every pixmap below carries devicePixelRatio = scale, so it paints at its logical size; an
 // index out of range or a scale <= 0 gives a null pixmap. Call from the GUI thread only.
 
 // Picture index (0..34) of ImageList1: 32x32 logical pixels, drawn through its mask onto
-// white, rendered from the SVG at scale (device pixels per logical pixel); cached.
-QPixmap tile(int index, qreal scale);
+// white, rendered from the SVG at scale (device pixels per logical pixel); cached. In the
+// colour-safe look the far hints (11-14, 16-19) carry a second arrow head; every other
+// index is the same picture in both looks.
+QPixmap tile(int index, qreal scale, TileLook look = TileLook::Catalogue);
 // Picture index (0..1) of ImageList2: 58x59 logical, on white.
 QPixmap soundButton(int index, qreal scale);
-enum class Picture {
-  PanelBackground,    // 275 x 750, main window Image1
-  NameBackground,     // 400 x 300, name window Image1
-  SummaryBackground,  // 400 x 300, summary window Image1
-  OkButton,           // 65 x 65
-  ClockFace,          // 32 x 31
-};
 QPixmap picture(Picture which, qreal scale);
 QSize logicalSize(Picture which);
-// The rules picture, 718 x 750, decoded from the embedded JPEG with libjpeg.
+// The rules picture, 718 x 750 logical. At scale 1 it is the embedded JPEG, decoded with
+// libjpeg; at any other scale it is drawn from its vector source, so its text is as sharp
+// as the side panel beside it. Cached.
+QPixmap rules(qreal scale);
+// The embedded JPEG of the rules picture, decoded; a null image if it cannot be.
 QImage rulesPicture();
-// The WAV file bytes of a cue by its lower-case name ("bone", "kincs", ...); empty if unknown.
-// Any case finds it; the files are stored upper case, at :/zaf/sounds/BONE.wav and so on.
+// The rules picture's JPEG file itself: baseline JFIF, 718 x 750, no chroma subsampling.
+QByteArray rulesJpeg();
+// The WAV file of a cue, as the program stores it.
+QByteArray cueWav(Cue cue);
+// The WAV file of a cue by the name it is played by (CueName); any case finds it, an unknown
+// name gives an empty array. For the Qt front end, which still plays its cues by name.
 QByteArray cueWav(const QString& name);
-// The names of the eight cues, lower case.
+// The names of the eight cues, lower case, in the order of zaf::kCues.
 QStringList cueNames();
 // The program icon (all sizes).
 QIcon programIcon();

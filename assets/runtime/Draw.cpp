@@ -39,6 +39,9 @@ QImage whole(QSvgRenderer& svg, QSize logical, qreal scale, QColor background) {
   return img;
 }
 
-QString tileId(int index) { return QStringLiteral("tile%1").arg(index); }
+QString tileId(int index, TileLook look) {
+  const bool own = look == TileLook::ColourSafe && differsInColourSafeLook(index);
+  return (own ? QStringLiteral("tilec%1") : QStringLiteral("tile%1")).arg(index);
+}
 QString soundId(int index) { return QStringLiteral("sound%1").arg(index); }
 }  // namespace zaf::art::draw

@@ -5,6 +5,8 @@
 #include <QSize>
 #include <QString>
 
+#include "ArtNames.h"
+
 class QSvgRenderer;
 
 namespace zaf::art::draw {
@@ -16,7 +18,8 @@ QImage element(QSvgRenderer& svg, const QString& id, QSize logical, qreal scale,
                QColor background);
 // The whole document, likewise.
 QImage whole(QSvgRenderer& svg, QSize logical, qreal scale, QColor background);
-// Element ids in the sheets.
-QString tileId(int index);
+// Element ids in the sheets: tile N of ImageList1 in a look (the colour-safe far hints are
+// "tilecN", every other tile is "tileN" in both looks), picture N of ImageList2.
+QString tileId(int index, TileLook look = TileLook::Catalogue);
 QString soundId(int index);
 }  // namespace zaf::art::draw

@@ -54,10 +54,31 @@ void loadSheet(benchmark::State& state) {
 }
 BENCHMARK(loadSheet)->Unit(benchmark::kMillisecond);
 
+// The rules picture at scale 1: the JPEG decoded.
 void rules(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(zaf::art::rulesPicture());
 }
 BENCHMARK(rules)->Unit(benchmark::kMillisecond);
+
+// The rules picture above scale 1, as zaf::art::rules draws it uncached: its SVG loaded and
+// drawn at the scale in thousandths: 1875 is a 2560 x 1440 screen, 3000 the largest scale.
+void rulesDrawn(benchmark::State& state) {
+  const qreal scale = static_cast<qreal>(state.range(0)) / 1000;
+  for (auto _ : state) {
+    QSvgRenderer svg(QStringLiteral(":/zaf/pictures/rules.svg"));
+    benchmark::DoNotOptimize(QPixmap::fromImage(zaf::art::draw::whole(svg, {718, 750}, scale, Qt::white)));
+  }
+}
+BENCHMARK(rulesDrawn)->Arg(1875)->Arg(3000)->Unit(benchmark::kMillisecond);
+
+// Of that, loading the SVG alone: its text is some 600 kB of outlines.
+void loadRules(benchmark::State& state) {
+  for (auto _ : state) {
+    QSvgRenderer svg(QStringLiteral(":/zaf/pictures/rules.svg"));
+    benchmark::DoNotOptimize(svg.isValid());
+  }
+}
+BENCHMARK(loadRules)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {

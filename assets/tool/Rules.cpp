@@ -1,41 +1,257 @@
 // The rules picture: our Hungarian text laid out over its frame, with copies of game pictures.
 #include "Rules.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QFile>
+#include <QPaintEngine>
 #include <QPainter>
+#include <QPainterPathStroker>
 #include <QRegularExpression>
 #include <QSvgRenderer>
 #include <QTextDocument>
-#include <QUrl>
+#include <QTextObjectInterface>
+#include <QXmlStreamWriter>
+#include <climits>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <vector>
 
 #include "BuildError.h"
+#include "Draw.h"
 #include "SvgPrep.h"
 
 namespace zaf::art::tool {
 namespace {
 constexpr QSize kSize{718, 750};
 
-class RulesDocument : public QTextDocument {
+// A picture of the game that the text names as "art:KIND/ID/SIZE".
+struct ArtRef {
+  QString document;  // the prepared picture file it is taken from
+  QString element;   // the element's id there
+  int size = 0;      // the square it is drawn into, in pixels
+};
+
+ArtRef parseArt(const QString& name) {
+  static const QRegularExpression form(QStringLiteral("^art:(tile|sound|panel)/([\\w-]+)/(\\d+)$"));
+  const auto m = form.match(name);
+  if (!m.hasMatch()) return {};
+  const QString kind = m.captured(1), id = m.captured(2);
+  ArtRef ref;
+  ref.size = m.captured(3).toInt();
+  if (kind == "panel") {
+    ref = {"panel", id, ref.size};
+  } else {
+    bool ok = false;
+    const int index = id.toInt(&ok);
+    if (!ok) return {};
+    ref.document = kind == "tile" ? "tiles" : "sound";
+    ref.element = kind == "tile" ? draw::tileId(index) : draw::soundId(index);
+  }
+  return ref;
+}
+
+// Where an element with these bounds lands in a square of size at (0, 0): scaled to fit,
+// centred.
+QTransform placement(const QRectF& bounds, int size) {
+  const qreal k = size / qMax(bounds.width(), bounds.height());
+  const QPointF offset((size - bounds.width() * k) / 2, (size - bounds.height() * k) / 2);
+  return QTransform(k, 0, 0, k, offset.x() - k * bounds.x(), offset.y() - k * bounds.y());
+}
+
+// A paint device that keeps what is painted on it as SVG: every shape as a filled outline
+// (text too: an engine that draws no text itself gets it from QPaintEngine as the glyphs'
+// outlines), and the game's pictures as references to their vector sources.
+class SvgRecorder : public QPaintDevice {
  public:
-  RulesDocument(const QString& source, PictureSource art) : source_(source), art_(std::move(art)) {}
-  QString error;  // the first picture that could not be made
+  SvgRecorder() = default;
+  QPaintEngine* paintEngine() const override { return &engine_; }
+
+  void placeArt(const QRectF& rect, const ArtRef& ref, const QRectF& bounds) {
+    const QTransform t = placement(bounds, ref.size) * QTransform::fromTranslate(rect.x(), rect.y());
+    art_.push_back({ref.document + '-' + ref.element, t});
+  }
+
+  // The outlines and pictures as SVG elements; throws when something could not be kept.
+  void write(QXmlStreamWriter& w) const {
+    if (!engine_.error.isEmpty()) throw BuildError(engine_.error);
+    w.writeStartElement("g");
+    w.writeAttribute("id", "text");
+    for (const Run& run : engine_.runs) {
+      w.writeStartElement("path");
+      w.writeAttribute("d", run.d);
+      w.writeAttribute("fill", run.colour.name(QColor::HexRgb));
+      if (run.colour.alphaF() < 1) w.writeAttribute("fill-opacity", QString::number(run.colour.alphaF(), 'f', 3));
+      if (run.rule == Qt::OddEvenFill) w.writeAttribute("fill-rule", "evenodd");
+      w.writeEndElement();
+    }
+    w.writeEndElement();
+    for (const Art& a : art_) {
+      const QTransform& t = a.transform;
+      w.writeEmptyElement("use");
+      w.writeAttribute("xlink:href", '#' + a.id);
+      w.writeAttribute("transform", QStringLiteral("matrix(%1 %2 %3 %4 %5 %6)")
+                                        .arg(t.m11(), 0, 'g', 6).arg(t.m12(), 0, 'g', 6)
+                                        .arg(t.m21(), 0, 'g', 6).arg(t.m22(), 0, 'g', 6)
+                                        .arg(t.dx(), 0, 'g', 8).arg(t.dy(), 0, 'g', 8));
+    }
+  }
 
  protected:
-  // Called from inside Qt, so a failure is kept and reported afterwards, not thrown.
-  QVariant loadResource(int type, const QUrl& name) override {
-    const QStringList p = name.path().split('/');
-    bool ok = false;
-    const int size = p.size() == 3 ? p[2].toInt(&ok) : 0;
-    QImage img;
-    if (type == QTextDocument::ImageResource && name.scheme() == "art" && ok && size > 0)
-      img = art_(p[0], p[1], size);
-    if (img.isNull() && error.isEmpty()) error = source_ + ": no picture " + name.toString();
-    return img;
+  // As a QImage of the same size would answer, so that fonts resolve the same on both.
+  int metric(PaintDeviceMetric m) const override {
+    switch (m) {
+      case PdmWidth: return kSize.width();
+      case PdmHeight: return kSize.height();
+      case PdmWidthMM: return qRound(kSize.width() * 25.4 / 96);
+      case PdmHeightMM: return qRound(kSize.height() * 25.4 / 96);
+      case PdmNumColors: return INT_MAX;
+      case PdmDepth: return 32;
+      case PdmDpiX:
+      case PdmDpiY:
+      case PdmPhysicalDpiX:
+      case PdmPhysicalDpiY: return 96;
+      case PdmDevicePixelRatio: return 1;
+      case PdmDevicePixelRatioScaled: return int(devicePixelRatioFScale());
+      default: return QPaintDevice::metric(m);
+    }
   }
 
  private:
-  QString source_;
-  PictureSource art_;
+  struct Run {
+    QColor colour;
+    Qt::FillRule rule;
+    QString d;
+  };
+  struct Art {
+    QString id;
+    QTransform transform;
+  };
+
+  class Engine : public QPaintEngine {
+   public:
+    Engine() : QPaintEngine(AllFeatures) {}
+    std::vector<Run> runs;
+    QString error;
+
+    bool begin(QPaintDevice*) override { return true; }
+    bool end() override { return true; }
+    Type type() const override { return User; }
+    void updateState(const QPaintEngineState& s) override {
+      if (s.state() & DirtyTransform) transform_ = s.transform();
+      if (s.state() & DirtyBrush) brush_ = s.brush();
+      if (s.state() & DirtyPen) pen_ = s.pen();
+      if (s.state() & DirtyOpacity) opacity_ = s.opacity();
+    }
+    void drawPath(const QPainterPath& path) override {
+      if (brush_.style() != Qt::NoBrush) fill(path, brush_);
+      if (pen_.style() != Qt::NoPen) {
+        QPainterPath outline = QPainterPathStroker(pen_).createStroke(path);
+        outline.setFillRule(Qt::WindingFill);
+        fill(outline, pen_.brush());
+      }
+    }
+    void drawPolygon(const QPointF* points, int count, PolygonDrawMode mode) override {
+      QPainterPath path;
+      path.setFillRule(mode == WindingMode ? Qt::WindingFill : Qt::OddEvenFill);
+      QPolygonF polygon;
+      for (int i = 0; i < count; ++i) polygon << points[i];
+      path.addPolygon(polygon);
+      if (mode == PolylineMode) {
+        const QBrush brush = brush_;
+        brush_ = Qt::NoBrush;
+        drawPath(path);
+        brush_ = brush;
+      } else {
+        path.closeSubpath();
+        drawPath(path);
+      }
+    }
+    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {
+      if (error.isEmpty()) error = "the rules text draws a raster picture; only art: pictures are kept";
+    }
+
+   private:
+    void fill(const QPainterPath& path, const QBrush& brush) {
+      if (brush.style() != Qt::SolidPattern) {
+        if (error.isEmpty()) error = "the rules text paints with a pattern or gradient";
+        return;
+      }
+      QColor colour = brush.color();
+      colour.setAlphaF(colour.alphaF() * float(opacity_));
+      const QPainterPath mapped = transform_.map(path);
+      if (!runs.empty() && runs.back().colour == colour && runs.back().rule == mapped.fillRule())
+        runs.back().d += pathData(mapped);
+      else
+        runs.push_back({colour, mapped.fillRule(), pathData(mapped)});
+    }
+    QTransform transform_;
+    QBrush brush_;
+    QPen pen_;
+    qreal opacity_ = 1;
+  };
+  mutable Engine engine_;  // QPaintDevice hands its engine out from a const function
+  std::vector<Art> art_;
+};
+
+// Draws the text's pictures: from the game's own pictures into pixels, or onto the recorder
+// as references to them. Registered as the document's handler of images, in place of Qt's,
+// which would only know their pixels.
+class ArtObjects : public QObject, public QTextObjectInterface {
+ public:
+  explicit ArtObjects(const QHash<QString, QByteArray>& pictures) : pictures_(pictures) {}
+  QString error;  // the first picture that could not be made
+
+  QSizeF intrinsicSize(QTextDocument*, int, const QTextFormat& format) override {
+    const ArtRef ref = find(format);
+    return QSizeF(ref.size, ref.size);
+  }
+  void drawObject(QPainter* p, const QRectF& rect, QTextDocument*, int,
+                  const QTextFormat& format) override {
+    const ArtRef ref = find(format);
+    if (ref.size <= 0) return;
+    QSvgRenderer& svg = renderer(ref.document);
+    const QRectF bounds = svg.boundsOnElement(ref.element);
+    if (auto* recorder = dynamic_cast<SvgRecorder*>(p->device())) {
+      recorder->placeArt(p->transform().mapRect(rect), ref, bounds);
+      return;
+    }
+    QImage img(ref.size, ref.size, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QPainter q(&img);
+    q.setRenderHint(QPainter::Antialiasing);
+    q.setRenderHint(QPainter::SmoothPixmapTransform);
+    q.setTransform(placement(bounds, ref.size));
+    svg.render(&q, ref.element, bounds);
+    q.end();
+    p->drawImage(rect.topLeft(), img);
+  }
+  // qobject_cast finds an interface through qt_metacast, which moc would write for a class
+  // with Q_OBJECT; this one answer spares the tool a moc step.
+  void* qt_metacast(const char* name) override {
+    if (name && std::strcmp(name, qobject_interface_iid<QTextObjectInterface*>()) == 0)
+      return static_cast<QTextObjectInterface*>(this);
+    return QObject::qt_metacast(name);
+  }
+
+ private:
+  ArtRef find(const QTextFormat& format) {
+    const QString name = format.toImageFormat().name();
+    const ArtRef ref = parseArt(name);
+    const bool known = ref.size > 0 && pictures_.contains(ref.document) &&
+                       renderer(ref.document).elementExists(ref.element);
+    if (known) return ref;
+    if (error.isEmpty()) error = "no picture " + name;
+    return {};
+  }
+  QSvgRenderer& renderer(const QString& document) {
+    auto it = renderers_.find(document);
+    if (it == renderers_.end())
+      it = renderers_.emplace(document, std::make_unique<QSvgRenderer>(pictures_.value(document))).first;
+    return *it->second;
+  }
+  QHash<QString, QByteArray> pictures_;
+  std::map<QString, std::unique_ptr<QSvgRenderer>> renderers_;
 };
 
 QString plainText(const QString& html) {
@@ -64,7 +280,8 @@ void checkFonts(const QString& path, const QString& html) {
 }
 }  // namespace
 
-QImage renderRules(const QByteArray& frame, const QString& htmlPath, const PictureSource& art) {
+RulesPicture renderRules(const QByteArray& frame, const QString& htmlPath,
+                         const QHash<QString, QByteArray>& pictures) {
   QFile f(htmlPath);
   if (!f.open(QIODevice::ReadOnly)) throw BuildError(htmlPath + ": cannot read");
   const QString html = QString::fromUtf8(f.readAll());
@@ -76,15 +293,9 @@ QImage renderRules(const QByteArray& frame, const QString& htmlPath, const Pictu
   const QRectF area = svg.boundsOnElement("text-area");
   if (area.isEmpty()) throw BuildError(htmlPath + ": the rules frame has no text-area");
 
-  QImage img(kSize, QImage::Format_RGB32);
-  img.fill(Qt::white);
-  QPainter p(&img);
-  p.setRenderHint(QPainter::Antialiasing);
-  p.setRenderHint(QPainter::TextAntialiasing);
-  p.setRenderHint(QPainter::SmoothPixmapTransform);
-  svg.render(&p, QRectF(QPointF(0, 0), QSizeF(kSize)));
-
-  RulesDocument doc(htmlPath, art);
+  ArtObjects art(pictures);
+  QTextDocument doc;
+  doc.documentLayout()->registerHandler(QTextFormat::ImageObject, &art);
   doc.setDocumentMargin(0);
   doc.setDefaultFont(requireFont("Liberation Serif", false, false, {}));
   doc.setTextWidth(area.width());
@@ -93,9 +304,42 @@ QImage renderRules(const QByteArray& frame, const QString& htmlPath, const Pictu
     throw BuildError(QStringLiteral("%1: the text is %2 px too tall for its area")
                          .arg(htmlPath)
                          .arg(doc.size().height() - area.height()));
+
+  RulesPicture out;
+  out.image = QImage(kSize, QImage::Format_RGB32);
+  out.image.fill(Qt::white);
+  QPainter p(&out.image);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setRenderHint(QPainter::TextAntialiasing);
+  p.setRenderHint(QPainter::SmoothPixmapTransform);
+  svg.render(&p, QRectF(QPointF(0, 0), QSizeF(kSize)));
   p.translate(area.topLeft());
   doc.drawContents(&p);
-  if (!doc.error.isEmpty()) throw BuildError(doc.error);
-  return img;
+  p.end();
+  if (!art.error.isEmpty()) throw BuildError(htmlPath + ": " + art.error);
+
+  SvgRecorder recorder;
+  QPainter r(&recorder);
+  r.translate(area.topLeft());
+  doc.drawContents(&r);
+  r.end();
+
+  QXmlStreamWriter w(&out.svg);
+  w.writeStartDocument();
+  w.writeComment(" The rules picture, drawn from rules/rules.html by zaf_art_render. ");
+  w.writeStartElement("svg");
+  w.writeAttribute("xmlns", "http://www.w3.org/2000/svg");
+  w.writeAttribute("xmlns:xlink", "http://www.w3.org/1999/xlink");
+  w.writeAttribute("width", QString::number(kSize.width()));
+  w.writeAttribute("height", QString::number(kSize.height()));
+  w.writeAttribute("viewBox", QStringLiteral("0 0 %1 %2").arg(kSize.width()).arg(kSize.height()));
+  w.writeStartElement("defs");
+  for (auto it = pictures.begin(); it != pictures.end(); ++it) writeContent(w, it.value(), it.key() + '-');
+  w.writeEndElement();
+  writeContent(w, frame, {});
+  recorder.write(w);
+  w.writeEndElement();
+  w.writeEndDocument();
+  return out;
 }
 }  // namespace zaf::art::tool

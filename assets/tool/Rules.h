@@ -1,15 +1,22 @@
 // The rules picture: our Hungarian text laid out over its frame, with copies of game pictures.
 #pragma once
+#include <QByteArray>
+#include <QHash>
 #include <QImage>
 #include <QString>
-#include <functional>
 
 namespace zaf::art::tool {
-// Draws a picture of the game for the text: kind ("tile", "sound", "panel"), the element's
-// id in that picture, and the square size in pixels.
-using PictureSource = std::function<QImage(const QString& kind, const QString& id, int size)>;
+struct RulesPicture {
+  QImage image;    // 718 x 750 pixels, for the JPEG that the game shows at scale 1
+  QByteArray svg;  // the same picture as a self-contained SVG, its text in outlines
+};
 
 // frame: prepared SVG of the background, with an element "text-area" where the text goes.
-// html: the text; <img src="art:KIND/ID/SIZE"> places a picture of the game.
-QImage renderRules(const QByteArray& frame, const QString& htmlPath, const PictureSource& art);
+// html: the text; <img src="art:KIND/ID/SIZE"> places a picture of the game, SIZE pixels
+// square: KIND "tile" (ID is the index), "sound" (the index) or "panel" (an element's id).
+// pictures: the prepared documents by name ("tiles", "sound", "panel").
+// Both results come from one layout, so they agree to the pixel; the SVG draws the game's
+// pictures from their own vector sources.
+RulesPicture renderRules(const QByteArray& frame, const QString& htmlPath,
+                         const QHash<QString, QByteArray>& pictures);
 }  // namespace zaf::art::tool

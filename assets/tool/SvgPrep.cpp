@@ -6,6 +6,7 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetricsF>
+#include <QLineF>
 #include <QMap>
 #include <QPainterPath>
 #include <QRawFont>
@@ -13,6 +14,8 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 #include <algorithm>
+#include <cstdlib>
+#include <initializer_list>
 
 #include "BuildError.h"
 
@@ -143,19 +146,6 @@ qreal parseLength(const QString& context, QStringView attr, QStringView v) {
   return d;
 }
 
-QString pathData(const QPainterPath& path) {
-  QString d;
-  for (int i = 0; i < path.elementCount(); ++i) {
-    const QPainterPath::Element e = path.elementAt(i);
-    switch (e.type) {
-      case QPainterPath::MoveToElement: d += 'M' + num(e.x) + ' ' + num(e.y); break;
-      case QPainterPath::LineToElement: d += 'L' + num(e.x) + ' ' + num(e.y); break;
-      case QPainterPath::CurveToElement: d += 'C' + num(e.x) + ' ' + num(e.y); break;
-      case QPainterPath::CurveToDataElement: d += ' ' + num(e.x) + ' ' + num(e.y); break;
-    }
-  }
-  return d;
-}
 
 // The attributes of <text> that the outline replaces; all others pass to the <path>.
 bool isTextAttribute(QStringView n) {
@@ -212,6 +202,72 @@ bool sameFamily(const QString& found, const QString& family) {
   return found == family || found.startsWith(family + " [");
 }
 }  // namespace
+
+// The path from an absolute M on in relative commands (m, l, h, v, q, c), on a grid of 1/100 unit. Steps are taken
+// between rounded points, so they add up to the rounded absolute points without drift. Curves
+// that are raised quadratics, as every TrueType outline is, are written as quadratics again.
+QString pathData(const QPainterPath& path) {
+  QString d;
+  QChar last;
+  QPoint at;  // the current point, in hundredths
+  auto grid = [](qreal x, qreal y) { return QPoint(qRound(x * 100), qRound(y * 100)); };
+  auto number = [&d](int v) {
+    if (v >= 0 && !d.isEmpty() && (d.back().isDigit() || d.back() == '.')) d += ' ';
+    if (v < 0) d += '-';
+    const int a = std::abs(v);
+    d += QString::number(a / 100);
+    if (a % 100) d += (a % 10 ? QStringLiteral(".%1").arg(a % 100, 2, 10, QChar('0'))
+                              : QStringLiteral(".%1").arg(a % 100 / 10));
+  };
+  auto command = [&](QChar c, std::initializer_list<QPoint> points) {
+    if (c != last || c == 'm') d += c;
+    last = c;
+    for (QPoint p : points) {
+      if (c != 'v') number(p.x() - at.x());
+      if (c != 'h') number(p.y() - at.y());
+    }
+    at = *(points.end() - 1);
+  };
+  for (int i = 0; i < path.elementCount(); ++i) {
+    const QPainterPath::Element e = path.elementAt(i);
+    const QPoint p = grid(e.x, e.y);
+    if (e.type == QPainterPath::MoveToElement && i == 0) {
+      // Absolute, so that the data of several paths can follow each other in one d.
+      d += 'M';
+      last = 'M';
+      number(p.x());
+      number(p.y());
+      at = p;
+    } else if (e.type == QPainterPath::MoveToElement) {
+      command('m', {p});
+    } else if (e.type == QPainterPath::LineToElement) {
+      command(p.y() == at.y() ? 'h' : p.x() == at.x() ? 'v' : 'l', {p});
+    } else if (e.type == QPainterPath::CurveToElement && i + 2 < path.elementCount()) {
+      const QPointF p0 = path.elementAt(i - 1), c1 = e, c2 = path.elementAt(i + 1),
+                    p3 = path.elementAt(i + 2);
+      const QPointF q1 = (3 * c1 - p0) / 2, q2 = (3 * c2 - p3) / 2;
+      const QPoint end = grid(p3.x(), p3.y());
+      // The relative steps of a curve all start at the current point.
+      const QPoint from = at;
+      if (QLineF(q1, q2).length() < 0.005) {
+        d += last == 'q' ? QString() : QStringLiteral("q");
+        last = 'q';
+        const QPoint q = grid(q1.x(), q1.y());
+        number(q.x() - from.x()); number(q.y() - from.y());
+      } else {
+        d += last == 'c' ? QString() : QStringLiteral("c");
+        last = 'c';
+        const QPoint a = grid(c1.x(), c1.y()), b = grid(c2.x(), c2.y());
+        number(a.x() - from.x()); number(a.y() - from.y());
+        number(b.x() - from.x()); number(b.y() - from.y());
+      }
+      number(end.x() - from.x()); number(end.y() - from.y());
+      at = end;
+      i += 2;
+    }
+  }
+  return d;
+}
 
 QFont requireFont(const QString& family, bool bold, bool italic, const QString& text) {
   const QStringList families = QFontDatabase::families();
@@ -329,5 +385,23 @@ QByteArray extractElement(const QByteArray& prepared, const QString& id, QRectF 
   if (r.hasError() || !found) throw BuildError("cannot extract element " + id);
   w.writeEndDocument();
   return out;
+}
+
+void writeContent(QXmlStreamWriter& w, const QByteArray& prepared, const QString& prefix) {
+  Reader r(prepared);
+  int depth = 0;
+  while (!r.atEnd()) {
+    r.readNext();
+    if (r.isStartElement()) {
+      if (depth == 0) {
+        ++depth;  // the root: its children are what we copy
+        continue;
+      }
+      copySubtree(r, w, {}, prefix);
+    } else if (r.isEndElement()) {
+      --depth;
+    }
+  }
+  if (r.hasError()) throw BuildError("cannot copy a prepared document: " + r.errorString());
 }
 }  // namespace zaf::art::tool

@@ -5,10 +5,10 @@
 #include <QFileInfo>
 #include <QBuffer>
 #include <QGuiApplication>
-#include <QPainter>
 #include <QSvgRenderer>
 #include <cstdio>
 
+#include "ArtNames.h"
 #include "BuildError.h"
 #include "Draw.h"
 #include "JpegWrite.h"
@@ -29,8 +29,6 @@ constexpr PictureFile kPictures[] = {
     {"name", {400, 300}},   {"summary", {400, 300}}, {"ok", {65, 65}},
     {"clock", {32, 31}},    {"rules", {718, 750}},
 };
-constexpr const char* kSounds[] = {"BONE",    "KINCS",  "KISPENZ", "KOZELI",
-                                   "NEWGAME", "REKORD", "TAVOLI",  "VEGE"};
 constexpr int kIconSizes[] = {48, 128, 256};
 
 QString svgWarnings;
@@ -56,43 +54,20 @@ QByteArray readFile(const QString& path) {
   return f.readAll();
 }
 
-void checkElements(const QString& source, QSvgRenderer& svg, QString (*id)(int), int count,
-                   QSize size) {
-  for (int i = 0; i < count; ++i) {
-    if (!svg.elementExists(id(i))) throw BuildError(source + ": no element " + id(i));
-    const QRectF b = svg.boundsOnElement(id(i));
-    if (b.size() != QSizeF(size))
-      throw BuildError(QStringLiteral("%1: %2 spans %3 x %4, not %5 x %6")
-                           .arg(source, id(i))
-                           .arg(b.width()).arg(b.height())
-                           .arg(size.width()).arg(size.height()));
-  }
+void checkElement(const QString& source, QSvgRenderer& svg, const QString& id, QSize size) {
+  if (!svg.elementExists(id)) throw BuildError(source + ": no element " + id);
+  const QRectF b = svg.boundsOnElement(id);
+  if (b.size() != QSizeF(size))
+    throw BuildError(QStringLiteral("%1: %2 spans %3 x %4, not %5 x %6")
+                         .arg(source, id)
+                         .arg(b.width()).arg(b.height())
+                         .arg(size.width()).arg(size.height()));
 }
-
-struct Renderers {
-  QHash<QString, QByteArray> svg;  // prepared documents by picture name
-  QImage draw(const QString& kind, const QString& id, int size) const {
-    const QString doc = kind == "tile" ? "tiles" : kind;
-    const QString element = kind == "tile" ? draw::tileId(id.toInt())
-                            : kind == "sound" ? draw::soundId(id.toInt()) : id;
-    QSvgRenderer r(svg.value(doc));
-    if (!r.isValid() || !r.elementExists(element)) return {};
-    // A square picture, whatever the element's own proportions: it is centred.
-    const QSizeF b = r.boundsOnElement(element).size();
-    const qreal k = size / qMax(b.width(), b.height());
-    const QImage img = draw::element(r, element, (b * k).toSize(), 1, Qt::white);
-    QImage out(size, size, QImage::Format_RGB32);
-    out.fill(Qt::white);
-    QPainter p(&out);
-    p.drawImage((size - img.width()) / 2, (size - img.height()) / 2, img);
-    return out;
-  }
-};
 
 void run(const QString& src, const QString& out, const QString& icons) {
   QElapsedTimer clock;
   clock.start();
-  Renderers art;
+  QHash<QString, QByteArray> prepared;  // by picture name
   for (const PictureFile& file : kPictures) {
     const QString source = src + "/pictures/" + file.name + ".svg";
     const QByteArray data = tool::prepareSvg(source);
@@ -103,17 +78,21 @@ void run(const QString& src, const QString& out, const QString& icons) {
                            .arg(source)
                            .arg(svg.defaultSize().width()).arg(svg.defaultSize().height())
                            .arg(file.size.width()).arg(file.size.height()));
-    if (QString(file.name) == "tiles") checkElements(source, svg, draw::tileId, 35, {32, 32});
-    if (QString(file.name) == "sound") checkElements(source, svg, draw::soundId, 2, {58, 59});
+    if (QString(file.name) == "tiles")
+      for (int i = 0; i < kTileCount; ++i)
+        for (TileLook look : {TileLook::Catalogue, TileLook::ColourSafe})
+          checkElement(source, svg, draw::tileId(i, look), {32, 32});
+    if (QString(file.name) == "sound")
+      for (int i = 0; i < kSoundButtonCount; ++i) checkElement(source, svg, draw::soundId(i), {58, 59});
     if (!svgWarnings.isEmpty()) throw BuildError(source + ": QtSvg warns:\n" + svgWarnings);
-    art.svg.insert(file.name, data);
+    prepared.insert(file.name, data);
     if (QString(file.name) != "rules") writeFile(out + "/pictures/" + file.name + ".svg", data);
   }
   const qint64 pictures = clock.restart();
 
   // The program icon is tile 20 on its own; its corners stay transparent.
-  QSvgRenderer tiles(art.svg["tiles"]);
-  const QByteArray icon = tool::extractElement(art.svg["tiles"], draw::tileId(20),
+  QSvgRenderer tiles(prepared["tiles"]);
+  const QByteArray icon = tool::extractElement(prepared["tiles"], draw::tileId(20),
                                                tiles.boundsOnElement(draw::tileId(20)), {32, 32});
   writeFile(out + "/icon/zafirella.svg", icon);
   QSvgRenderer iconSvg(icon);
@@ -126,17 +105,31 @@ void run(const QString& src, const QString& out, const QString& icons) {
   }
   const qint64 iconTime = clock.restart();
 
-  for (const char* name : kSounds) {
+  // A source for every cue, and a cue for every source.
+  QStringList synths = QDir(src + "/sounds").entryList({"*.synth"}, QDir::Files);
+  for (zaf::Cue cue : zaf::kCues) {
+    const QString name = QString::fromStdString(cueResourceName(cue));
     const QString source = src + "/sounds/" + name + ".synth";
     const tool::Recipe recipe = tool::parseRecipe(QString::fromUtf8(readFile(source)), source);
     writeFile(out + "/sounds/" + name + ".wav", tool::wavFile(recipe, tool::render(recipe)));
+    synths.removeOne(name + ".synth");
   }
+  if (!synths.isEmpty())
+    throw BuildError(src + "/sounds: no cue plays " + synths.join(", ") + " (game/Cue.h)");
   const qint64 sounds = clock.restart();
 
-  const QImage rules = tool::renderRules(
-      art.svg["rules"], src + "/rules/rules.html",
-      [&art](const QString& kind, const QString& id, int size) { return art.draw(kind, id, size); });
-  writeFile(out + "/rules.jpg", tool::encodeJpeg(rules, 92));
+  QHash<QString, QByteArray> shown;  // the pictures that the rules show copies of
+  for (const char* name : {"tiles", "sound", "panel"}) shown.insert(name, prepared[name]);
+  const tool::RulesPicture rules =
+      tool::renderRules(prepared["rules"], src + "/rules/rules.html", shown);
+  writeFile(out + "/rules.jpg", tool::encodeJpeg(rules.image, 92));
+  {
+    // What QtSvg cannot draw of the generated picture is an error too.
+    QSvgRenderer check(rules.svg);
+    if (!check.isValid() || !svgWarnings.isEmpty())
+      throw BuildError("the rules picture's SVG does not draw:\n" + svgWarnings);
+  }
+  writeFile(out + "/pictures/rules.svg", rules.svg);
   const qint64 rulesTime = clock.restart();
 
   std::printf("zaf_art_render: pictures %lld ms, icon %lld ms, sounds %lld ms, rules %lld ms\n",

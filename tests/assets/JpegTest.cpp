@@ -2,7 +2,6 @@
 // decoded by our own libjpeg path, which must survive bad data rather than end the process.
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <csetjmp>
 #include <cstdio>
 #include <jpeglib.h>
@@ -11,11 +10,6 @@
 #include "Jpeg.h"
 
 namespace {
-QByteArray rulesJpeg() {
-  QFile f(QStringLiteral(":/zaf/rules.jpg"));
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 // The frame markers up to the first scan, in file order.
 std::vector<int> markers(const QByteArray& data) {
   std::vector<int> found;
@@ -76,7 +70,7 @@ Header header(const QByteArray& data) {
 }  // namespace
 
 TEST(RulesJpeg, IsBaselineJfifWithoutSubsampling) {
-  const QByteArray data = rulesJpeg();
+  const QByteArray data = zaf::art::rulesJpeg();
   ASSERT_FALSE(data.isEmpty());
   const Header h = header(data);
   ASSERT_TRUE(h.ok);
@@ -112,7 +106,7 @@ TEST(RulesJpeg, DecodesThroughOurLibjpegPath) {
 }
 
 TEST(RulesJpeg, BadDataGivesANullImage) {
-  const QByteArray good = rulesJpeg();
+  const QByteArray good = zaf::art::rulesJpeg();
   const QByteArray cases[] = {{}, "not a jpeg at all", good.left(300)};
   for (const QByteArray& bad : cases) EXPECT_TRUE(zaf::art::decodeJpeg(bad).isNull()) << bad.size();
 }

@@ -1,13 +1,16 @@
-// The pictures: sizes at any scale, the tile identities, the arrows' directions, and the side
-// panel's agreement with the places of the controls drawn over it.
+// The pictures: sizes at any scale, the tile identities, the arrows' directions in both looks,
+// far told from near without colour, and the side panel's agreement with the places of the
+// controls drawn over it.
 #include <gtest/gtest.h>
 
 #include <QPixmap>
 #include <cmath>
+#include <functional>
 #include <numbers>
 #include <vector>
 
 #include "Art.h"
+#include "ColourVision.h"
 
 using namespace zaf::art;
 
@@ -20,8 +23,8 @@ bool isWhite(QRgb c, int atLeast = 255) {
 
 // Pure white inside the button: the symbol's own white, which no face colour reaches even
 // under the gloss.
-std::vector<bool> whiteMask(int index) {
-  const QImage img = device(tile(index, 1));
+std::vector<bool> whiteMask(int index, TileLook look = TileLook::Catalogue) {
+  const QImage img = device(tile(index, 1, look));
   std::vector<bool> mask(32 * 32);
   for (int y = 0; y < 32; ++y)
     for (int x = 0; x < 32; ++x)
@@ -133,13 +136,13 @@ TEST(Tiles, TreasureAndIdleBoardDifferOnlyInTheButton) {
   EXPECT_NE(treasure, idle);
 }
 
-// Near, far and old hints of a direction share one arrow, and it points the way of the
-// key of that number on a numeric keypad. Edge pixels may differ with the colour beneath.
-TEST(Tiles, EachDirectionHasOneArrowInThreeColours) {
-  const std::vector<bool> up = whiteMask(8);
+// The arrows of one set, by keypad digit: 8 points up (its head, the widest part, lies above
+// the centre, its shaft below), every other digit is 8's arrow turned its way, and no two
+// directions look alike.
+void expectKeypadArrows(const std::function<std::vector<bool>(int)>& arrow) {
+  const std::vector<bool> up = arrow(8);
   const std::size_t area = count(up);
   ASSERT_GT(area, 120u);
-  // 8 points up: its head, the widest part, lies above the centre, its shaft below.
   int widest = 0;
   for (int row = 1; row < 32; ++row) widest = width(up, row) > width(up, widest) ? row : widest;
   EXPECT_LT(widest, 16);
@@ -151,13 +154,23 @@ TEST(Tiles, EachDirectionHasOneArrowInThreeColours) {
   std::vector<std::vector<bool>> seen;
   for (const auto& [d, eighths] : directions) {
     SCOPED_TRACE(d);
-    const std::vector<bool> near = whiteMask(d);
-    EXPECT_LE(differing(whiteMask(d + 10), near), area / 20);
-    EXPECT_LE(differing(whiteMask(d + 20), near), area / 20);
+    const std::vector<bool> mask = arrow(d);
     // Straight turns map pixels onto pixels; slanted ones resample, so allow more.
-    EXPECT_LE(differing(turned(up, eighths), near), area / (eighths % 2 ? 5 : 12));
-    for (const auto& other : seen) EXPECT_GT(differing(other, near), area / 3);
-    seen.push_back(near);
+    EXPECT_LE(differing(turned(up, eighths), mask), area / (eighths % 2 ? 5 : 12));
+    for (const auto& other : seen) EXPECT_GT(differing(other, mask), area / 3);
+    seen.push_back(mask);
+  }
+}
+
+// Near, far and old hints of a direction share one arrow. Edge pixels may differ with the
+// colour beneath.
+TEST(Tiles, EachDirectionHasOneArrowInThreeColours) {
+  expectKeypadArrows([](int d) { return whiteMask(d); });
+  const std::size_t area = count(whiteMask(8));
+  for (int d : {1, 2, 3, 4, 6, 7, 8, 9}) {
+    SCOPED_TRACE(d);
+    EXPECT_LE(differing(whiteMask(d + 10), whiteMask(d)), area / 20);
+    EXPECT_LE(differing(whiteMask(d + 20), whiteMask(d)), area / 20);
   }
 }
 
@@ -235,4 +248,105 @@ TEST(ProgramIcon, IsTheTreasureButtonWithTransparentCorners) {
   EXPECT_EQ(qAlpha(img.pixel(4, 16)), 255);
   const QRgb face = img.pixel(4, 16);
   EXPECT_GT(qBlue(face), qRed(face));  // grey-blue, as tile 20
+}
+
+// The colour-safe look changes the far hints and nothing else, at every scale.
+TEST(ColourSafeTiles, DifferFromTheCatalogueExactlyInTheFarHints) {
+  for (qreal scale : {1.0, 2.0})
+    for (int i = 0; i < kTileCount; ++i) {
+      SCOPED_TRACE(testing::Message() << "tile " << i << " at " << scale);
+      const QImage catalogue = device(tile(i, scale)), safe = device(tile(i, scale, TileLook::ColourSafe));
+      const bool far = (i >= 11 && i <= 14) || (i >= 16 && i <= 19);
+      EXPECT_EQ(differsInColourSafeLook(i), far);
+      EXPECT_EQ(catalogue != safe, far);
+    }
+  EXPECT_TRUE(tile(35, 1, TileLook::ColourSafe).isNull());
+}
+
+TEST(ColourSafeTiles, FarArrowsPointTheirWays) {
+  expectKeypadArrows([](int d) { return whiteMask(d + 10, TileLook::ColourSafe); });
+}
+
+// A player who cannot tell red from green must still tell far from near: seen in grey, or
+// through the simulations of deuteranopia and protanopia and then in grey, the far tile
+// differs from the near one of its direction in a clear patch (the second head and the notch
+// before it), where the catalogue's differ only in a faint change of brightness of the face.
+TEST(ColourSafeTiles, FarIsToldFromNearWithoutColour) {
+  struct View {
+    const char* name;
+    std::function<QRgb(QRgb)> see;
+  };
+  const View views[] = {
+      {"grey", [](QRgb c) { return c; }},
+      {"deuteranopia", [](QRgb c) { return review::simulate(c, review::Deficiency::Deuteranopia); }},
+      {"protanopia", [](QRgb c) { return review::simulate(c, review::Deficiency::Protanopia); }},
+  };
+  // Pixels of the button where the two tiles, so seen, differ by more than a quarter of the
+  // grey scale.
+  auto clearlyDifferent = [](const View& v, const QImage& a, const QImage& b) {
+    int n = 0;
+    for (int y = 0; y < 32; ++y)
+      for (int x = 0; x < 32; ++x)
+        if (std::hypot(x + 0.5 - 16, y + 0.5 - 16) < 14.5)
+          n += std::abs(qGray(v.see(a.pixel(x, y))) - qGray(v.see(b.pixel(x, y)))) > 64;
+    return n;
+  };
+  for (const View& v : views)
+    for (int d : {1, 2, 3, 4, 6, 7, 8, 9}) {
+      SCOPED_TRACE(testing::Message() << v.name << ", direction " << d);
+      const QImage near = device(tile(d, 1));
+      // About 50 pixels for the colour-safe far arrow, none at all for the catalogue's.
+      EXPECT_GE(clearlyDifferent(v, near, device(tile(d + 10, 1, TileLook::ColourSafe))), 25);
+      EXPECT_LE(clearlyDifferent(v, near, device(tile(d + 10, 1))), 5);  // why the look exists
+    }
+}
+
+// The ring round the read-outs ran through lblPont and struck through its right-aligned
+// value at every size; nothing may be painted under the label.
+TEST(Panel, TheRingLeavesTheTreasureValueClear) {
+  for (qreal scale : {1.0, 1.5, 1.875, 3.0}) {
+    SCOPED_TRACE(scale);
+    const QImage panel = device(picture(Picture::PanelBackground, scale));
+    // lblPont at (152, 234) of the window, 76 x 42; the panel lies at (9, 9).
+    const QRect pont = QRectF(143 * scale, 225 * scale, 76 * scale, 42 * scale).toAlignedRect();
+    int painted = 0;
+    for (int y = pont.top(); y <= pont.bottom(); ++y)
+      for (int x = pont.left(); x <= pont.right(); ++x) painted += !isWhite(panel.pixel(x, y), 250);
+    EXPECT_EQ(painted, 0);
+  }
+}
+
+// The sound-off picture stood beside the exit button as a second X: a red one on brown next
+// to a white one on red. Players mistook one for the other, and a player who sees red and
+// brown alike has only the shapes to go by. The red mark of sound off must be one stroke
+// through the notes, not a cross: of the exit cross's two arms it lies along one only (the
+// red X lay along both, over a fifth of each).
+TEST(SoundButton, OffIsNotASecondExitButton) {
+  constexpr qreal kScale = 3;
+  const QImage panel = device(picture(Picture::PanelBackground, kScale));
+  const QImage off = device(soundButton(0, kScale));
+  // Each button's face as a 32 x 32 grid about its centre: the exit button is centred in
+  // Image2 (198, 674, 57 x 56 on the panel) with a radius of 26.5, the sound button's
+  // circle at (29, 29.5) of its picture with 28.5.
+  auto at = [](const QImage& img, QPointF centre, qreal radius, int u, int v) {
+    const QPointF p = (centre + QPointF(u + 0.5 - 16, v + 0.5 - 16) * radius / 16) * kScale;
+    return img.pixel(p.toPoint());
+  };
+  // The symbols' own white; the gloss over the upper face stays below 230.
+  auto white = [](QRgb c) { return qMin(qRed(c), qMin(qGreen(c), qBlue(c))) > 240; };
+  auto red = [](QRgb c) { return qRed(c) > 180 && qGreen(c) < 90 && qBlue(c) < 90; };
+  int arm[2] = {0, 0}, struck[2] = {0, 0};
+  for (int v = 0; v < 32; ++v)
+    for (int u = 0; u < 32; ++u) {
+      const bool cross = white(at(panel, {226.5, 702}, 26.5, u, v));
+      if (!cross || (std::abs(u - 16) < 3 && std::abs(v - 16) < 3)) continue;  // arms meet
+      const int which = (u < 16) == (v < 16) ? 0 : 1;  // falling or rising arm
+      ++arm[which];
+      struck[which] += red(at(off, {29, 29.5}, 28.5, u, v));
+    }
+  ASSERT_GT(arm[0], 20);
+  ASSERT_GT(arm[1], 20);
+  const double share[2] = {double(struck[0]) / arm[0], double(struck[1]) / arm[1]};
+  EXPECT_LT(std::min(share[0], share[1]), 0.05) << share[0] << ", " << share[1];
+  EXPECT_GT(std::max(share[0], share[1]), 0.2) << share[0] << ", " << share[1];
 }

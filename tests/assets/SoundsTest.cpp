@@ -10,6 +10,7 @@
 
 #include "Art.h"
 
+using zaf::Cue;
 using zaf::art::cueWav;
 
 namespace {
@@ -53,7 +54,12 @@ Wav parse(const QByteArray& b) {
   return w;
 }
 
-Wav load(const char* cue) { return parse(cueWav(QString::fromLatin1(cue))); }
+Wav load(Cue cue) { return parse(cueWav(cue)); }
+
+QString name(Cue cue) {
+  const std::string_view n = zaf::CueName(cue);
+  return QString::fromLatin1(n.data(), qsizetype(n.size()));
+}
 
 double rms(const Wav& w, double from, double to) {
   const auto a = std::size_t(w.seconds(from)), b = std::min(w.mono.size(), std::size_t(w.seconds(to)));
@@ -129,51 +135,56 @@ constexpr double kSilence = 8.0 / 32768;  // below -72 dB
 
 TEST(Cues, HeadersAndSizesAreExact) {
   struct Case {
-    const char* cue;
+    Cue cue;
     int channels, rate, bits;
     qint64 dataBytes;
   };
   const Case cases[] = {
-      {"bone", 2, 44100, 16, 123260},   {"kincs", 2, 48000, 16, 309112},
-      {"kispenz", 2, 44100, 16, 60684}, {"kozeli", 2, 44100, 16, 91232},
-      {"newgame", 2, 44100, 16, 237188}, {"rekord", 2, 44100, 16, 771572},
-      {"tavoli", 2, 44100, 16, 61096},  {"vege", 1, 44100, 16, 155232},
+      {Cue::Bone, 2, 44100, 16, 123260},   {Cue::Kincs, 2, 48000, 16, 309112},
+      {Cue::Kispenz, 2, 44100, 16, 60684}, {Cue::Kozeli, 2, 44100, 16, 91232},
+      {Cue::NewGame, 2, 44100, 16, 237188}, {Cue::Rekord, 2, 44100, 16, 771572},
+      {Cue::Tavoli, 2, 44100, 16, 61096},  {Cue::Vege, 1, 44100, 16, 155232},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.cue);
+    SCOPED_TRACE(name(c.cue).toStdString());
     const Wav w = load(c.cue);
     EXPECT_EQ(w.channels, c.channels);
     EXPECT_EQ(w.rate, c.rate);
     EXPECT_EQ(w.bits, c.bits);
     EXPECT_EQ(w.dataBytes, c.dataBytes);
   }
-  EXPECT_EQ(zaf::art::cueNames(),
-            QStringList({"bone", "kincs", "kispenz", "kozeli", "newgame", "rekord", "tavoli", "vege"}));
 }
 
-TEST(Cues, AnyCaseFindsTheSoundAndUnknownNamesNone) {
-  for (const QString& cue : zaf::art::cueNames()) {
-    const QByteArray lower = cueWav(cue);
-    ASSERT_FALSE(lower.isEmpty()) << cue.toStdString();
-    EXPECT_EQ(cueWav(cue.toUpper()), lower);
+// The Qt front end still plays its cues by name: each name, in any case, finds its cue's
+// sound, and nothing else finds one.
+TEST(Cues, ByNameInAnyCaseFindsTheSoundAndUnknownNamesNone) {
+  QStringList names;
+  for (Cue cue : zaf::kCues) {
+    const QByteArray wav = cueWav(cue);
+    ASSERT_FALSE(wav.isEmpty()) << name(cue).toStdString();
+    EXPECT_EQ(cueWav(name(cue)), wav);
+    EXPECT_EQ(cueWav(name(cue).toUpper()), wav);
+    names << name(cue);
   }
-  EXPECT_EQ(cueWav("Kincs"), cueWav("kincs"));
-  for (const char* unknown : {"", "bones", "kincs.wav", "../kincs", "zafirella"})
-    EXPECT_TRUE(cueWav(QString::fromLatin1(unknown)).isEmpty()) << unknown;
+  EXPECT_EQ(zaf::art::cueNames(), names);
+  const QString kincs = name(Cue::Kincs);
+  EXPECT_EQ(cueWav(kincs.left(1).toUpper() + kincs.mid(1)), cueWav(Cue::Kincs));
+  for (const QString& unknown : {QString(), kincs + "s", kincs + ".wav", "../" + kincs, QString("zafirella")})
+    EXPECT_TRUE(cueWav(unknown).isEmpty()) << unknown.toStdString();
 }
 
 // The player cuts the last ~100 ms of a file, so every sound has ended 150 ms before its end.
 TEST(Cues, EveryCueEndsInSilence) {
-  for (const QString& cue : zaf::art::cueNames()) {
-    const Wav w = parse(cueWav(cue));
-    SCOPED_TRACE(cue.toStdString());
+  for (Cue cue : zaf::kCues) {
+    const Wav w = load(cue);
+    SCOPED_TRACE(name(cue).toStdString());
     EXPECT_LE(peak(w, w.duration() - 0.150, w.duration()), kSilence);
     EXPECT_GT(peak(w, 0, w.duration() - 0.150), 0.3);  // and it is a sound, not silence
   }
 }
 
 TEST(Cues, RecordStartsWithAFifthOfASecondOfSilence) {
-  const Wav w = load("rekord");
+  const Wav w = load(Cue::Rekord);
   EXPECT_LE(peak(w, 0, 0.2), kSilence);
   EXPECT_GT(rms(w, 0.2, 0.4), 0.05);
   EXPECT_GT(rms(w, 4.0, 4.1), 0.0);  // sound lasts about 4 s
@@ -181,42 +192,43 @@ TEST(Cues, RecordStartsWithAFifthOfASecondOfSilence) {
 
 // Where each sound's energy lies: money clinks high, the near hint and the bone are low.
 TEST(Cues, EnergyLiesWhereTheCharacterSays) {
-  const Spectrum money = spectrum(load("kispenz"));
+  const Spectrum money = spectrum(load(Cue::Kispenz));
   EXPECT_GT(money.share(5500, 9000), 0.8);
   EXPECT_NEAR(money.centroid(), 7000, 800);
   struct Low {
-    const char* cue;
+    Cue cue;
     double maxCentroid;
   };
-  for (const Low& c : {Low{"kozeli", 400}, Low{"bone", 500}}) {
+  for (const Low& c : {Low{Cue::Kozeli, 400}, Low{Cue::Bone, 500}}) {
+    SCOPED_TRACE(name(c.cue).toStdString());
     const Spectrum s = spectrum(load(c.cue));
-    EXPECT_LT(s.centroid(), c.maxCentroid) << c.cue;
-    EXPECT_GT(s.share(0, 1000), 0.9) << c.cue;
+    EXPECT_LT(s.centroid(), c.maxCentroid);
+    EXPECT_GT(s.share(0, 1000), 0.9);
   }
-  EXPECT_GT(spectrum(load("tavoli")).centroid(), 2 * spectrum(load("kozeli")).centroid());
+  EXPECT_GT(spectrum(load(Cue::Tavoli)).centroid(), 2 * spectrum(load(Cue::Kozeli)).centroid());
 }
 
 // Loudness over time: in each case the first window is at least twice as loud as the second.
 TEST(Cues, LoudnessFollowsTheCharacter) {
   struct Case {
-    const char* cue;
+    Cue cue;
     const char* why;
     double a0, a1, b0, b1;
   };
   const Case cases[] = {
-      {"bone", "loud in its first 0.4 s", 0.0, 0.4, 0.45, 0.55},
-      {"newgame", "swells for 0.6 s", 0.5, 0.65, 0.0, 0.1},
-      {"newgame", "then fades", 0.5, 0.65, 1.0, 1.15},
-      {"vege", "loud at once", 0.0, 0.1, 1.45, 1.58},
-      {"vege", "fades after 1.2 s", 0.9, 1.1, 1.45, 1.58},
-      {"kincs", "rings at first", 0.1, 0.3, 1.2, 1.4},
-      {"rekord", "fades over its last second", 2.6, 3.0, 3.9, 4.2},
-      {"kozeli", "fades within half a second", 0.0, 0.1, 0.25, 0.35},
+      {Cue::Bone, "loud in its first 0.4 s", 0.0, 0.4, 0.45, 0.55},
+      {Cue::NewGame, "swells for 0.6 s", 0.5, 0.65, 0.0, 0.1},
+      {Cue::NewGame, "then fades", 0.5, 0.65, 1.0, 1.15},
+      {Cue::Vege, "loud at once", 0.0, 0.1, 1.45, 1.58},
+      {Cue::Vege, "fades after 1.2 s", 0.9, 1.1, 1.45, 1.58},
+      {Cue::Kincs, "rings at first", 0.1, 0.3, 1.2, 1.4},
+      {Cue::Rekord, "fades over its last second", 2.6, 3.0, 3.9, 4.2},
+      {Cue::Kozeli, "fades within half a second", 0.0, 0.1, 0.25, 0.35},
   };
   for (const Case& c : cases) {
     const Wav w = load(c.cue);
-    EXPECT_GT(rms(w, c.a0, c.a1), 2 * rms(w, c.b0, c.b1)) << c.cue << ": " << c.why;
+    EXPECT_GT(rms(w, c.a0, c.a1), 2 * rms(w, c.b0, c.b1)) << name(c.cue).toStdString() << ": " << c.why;
   }
   // A treasure's bell still rings after a second, dying away over 1.5 s.
-  EXPECT_GT(rms(load("kincs"), 1.0, 1.2), 0.005);
+  EXPECT_GT(rms(load(Cue::Kincs), 1.0, 1.2), 0.005);
 }

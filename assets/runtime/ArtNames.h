@@ -1,0 +1,135 @@
+// The game's pictures by name and size, the scales the Windows build stores them at, and the
+// resource names of pictures, cues and icon: one list, without Qt, for the asset tools and the
+// Win32 front end alike.
+#pragma once
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Cue.h"
+
+namespace zaf::art {
+
+struct Size {
+  int width = 0;
+  int height = 0;
+  friend constexpr bool operator==(Size, Size) = default;
+};
+
+// The screen scales that the Windows build stores every picture at, in percent: device
+// pixels per 100 logical pixels.
+inline constexpr std::array<int, 5> kScalePercents{100, 125, 150, 200, 300};
+
+// A picture's device pixels at percent, rounded half up as the Qt side rounds
+// (logical size x scale); 0 < percent.
+constexpr Size deviceSize(Size logical, int percent) {
+  return {(logical.width * percent + 50) / 100, (logical.height * percent + 50) / 100};
+}
+
+// ImageList1 and ImageList2.
+inline constexpr int kTileCount = 35;
+inline constexpr int kSoundButtonCount = 2;
+inline constexpr Size kTileSize{32, 32};
+inline constexpr Size kSoundButtonSize{58, 59};
+inline constexpr Size kRulesSize{718, 750};
+
+// How a far hint is told from a near one: by its colour alone (red against green, as the
+// picture catalogue has it), or also by a second head on the arrow, which a player who
+// cannot tell red from green still reads.
+enum class TileLook { Catalogue, ColourSafe };
+
+// The tiles whose colour-safe picture differs from the catalogue's: the far hints 11-14 and
+// 16-19; every other index looks the same in both.
+constexpr bool differsInColourSafeLook(int index) {
+  return index >= 11 && index <= 19 && index != 15;
+}
+
+// The fixed pictures of the three windows.
+enum class Picture {
+  PanelBackground,    // 275 x 750, main window Image1
+  NameBackground,     // 400 x 300, name window Image1
+  SummaryBackground,  // 400 x 300, summary window Image1
+  OkButton,           // 65 x 65
+  ClockFace,          // 32 x 31
+};
+inline constexpr std::array<Picture, 5> kPictures{Picture::PanelBackground, Picture::NameBackground,
+                                                  Picture::SummaryBackground, Picture::OkButton,
+                                                  Picture::ClockFace};
+
+constexpr Size logicalSizeOf(Picture which) {
+  switch (which) {
+    case Picture::PanelBackground: return {275, 750};
+    case Picture::NameBackground: return {400, 300};
+    case Picture::SummaryBackground: return {400, 300};
+    case Picture::OkButton: return {65, 65};
+    case Picture::ClockFace: return {32, 31};
+  }
+  return {};
+}
+
+// Names of the pictures in the Windows build: TILE0..TILE34, the colour-safe far hints
+// TILEC11..TILEC19 (not 15), SOUND0, SOUND1, PANEL, NAME, SUMMARY, OK, CLOCK, RULES.
+inline std::string tileName(int index, TileLook look = TileLook::Catalogue) {
+  const bool own = look == TileLook::ColourSafe && differsInColourSafeLook(index);
+  return (own ? "TILEC" : "TILE") + std::to_string(index);
+}
+inline std::string soundButtonName(int index) { return "SOUND" + std::to_string(index); }
+constexpr std::string_view pictureName(Picture which) {
+  switch (which) {
+    case Picture::PanelBackground: return "PANEL";
+    case Picture::NameBackground: return "NAME";
+    case Picture::SummaryBackground: return "SUMMARY";
+    case Picture::OkButton: return "OK";
+    case Picture::ClockFace: return "CLOCK";
+  }
+  return {};
+}
+inline constexpr std::string_view kRulesName = "RULES";
+
+// The RCDATA resource of a picture at a scale, "TILE12@150". The resource holds a PNG file,
+// but RULES@100, which holds the rules picture's JPEG itself.
+inline std::string resourceName(std::string_view picture, int percent) {
+  return std::string(picture) + '@' + std::to_string(percent);
+}
+// Its file in the build's Windows folder, "TILE12_150.png": a resource script names files
+// bare (a quoted one would run into the quoted name on the next line), and bare, '@' is
+// not allowed.
+inline std::string resourceFile(std::string_view picture, int percent) {
+  const bool jpeg = picture == kRulesName && percent == 100;
+  return std::string(picture) + '_' + std::to_string(percent) + (jpeg ? ".jpg" : ".png");
+}
+
+struct StoredPicture {
+  std::string name;
+  Size size;  // logical pixels
+};
+// Every picture the Windows build stores, each once: the tiles, the colour-safe far hints,
+// the sound-button pictures, the window pictures and the rules picture.
+inline std::vector<StoredPicture> storedPictures() {
+  std::vector<StoredPicture> all;
+  for (int i = 0; i < kTileCount; ++i) all.push_back({tileName(i), kTileSize});
+  for (int i = 0; i < kTileCount; ++i)
+    if (differsInColourSafeLook(i)) all.push_back({tileName(i, TileLook::ColourSafe), kTileSize});
+  for (int i = 0; i < kSoundButtonCount; ++i) all.push_back({soundButtonName(i), kSoundButtonSize});
+  for (Picture p : kPictures) all.push_back({std::string(pictureName(p)), logicalSizeOf(p)});
+  all.push_back({std::string(kRulesName), kRulesSize});
+  return all;
+}
+
+// The cues: resources of type "WAVE" in Hungarian (LANG_HUNGARIAN, SUBLANG_DEFAULT), named
+// like the cue in upper case, "KOZELI"; the sound's WAV file is named the same.
+inline constexpr std::string_view kCueResourceType = "WAVE";
+inline constexpr int kCueLanguage = 0x040e;
+inline std::string cueResourceName(Cue cue) {
+  std::string name(CueName(cue));
+  for (char& c : name)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return name;
+}
+
+// The program icon: an ICON resource holding these image sizes, 32-bit with alpha.
+inline constexpr std::string_view kIconName = "ZAFIRELLA";
+inline constexpr std::array<int, 6> kIconSizes{16, 24, 32, 48, 64, 256};
+
+}  // namespace zaf::art
