@@ -24,6 +24,15 @@ class Program {
         Form2(frontEnd),
         Form3(frontEnd) {}
 
+  // The system asks the program to end (a signal, the end of the session): it ends as the
+  // exit button ends it. A name being typed goes in as when its window is closed, and the
+  // summary that follows is closed too.
+  void end() {
+    Form2.close();
+    Form3.close();
+    Form1.Button1Click();
+  }
+
  private:
   std::unique_ptr<zaf::desktop::Display> display_;
 

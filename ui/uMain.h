@@ -14,6 +14,7 @@
 #include "FrontEnd.h"
 #include "Game.h"
 #include "Hiscore.h"
+#include "Options.h"
 #include "Random.h"
 
 namespace zaf::ui {
@@ -32,12 +33,6 @@ constexpr int FieldTop(int y) { return 32 * y - 17; }
 struct FieldView {
   int picture = zaf::Tile::Idle;
   bool armed = false;  // a click reaches FieldClick
-};
-
-// How the program was asked to start.
-struct Options {
-  // In an ordinary window: the display mode and the desktop icons are left alone.
-  bool windowed = false;
 };
 
 class TForm1 final : public Form, public zaf::Screen, public zaf::HiscoreView {
@@ -84,6 +79,7 @@ class TForm1 final : public Form, public zaf::Screen, public zaf::HiscoreView {
 
   // Whether FormCreate made the window fill the screen; otherwise it keeps its design size.
   bool fillsScreen() const { return fillsScreen_; }
+  const Options& options() const { return options_; }
   const zaf::Game& game() const { return game_; }
   zaf::Random& random() { return random_; }
   const zaf::THiscoreTable& HiscoreTable() const { return table_; }

@@ -2,6 +2,7 @@
 #include "Art.h"
 
 #include <QFile>
+#include <QUrl>
 #include <QHash>
 #include <QSvgRenderer>
 #include <functional>
@@ -110,24 +111,7 @@ QByteArray cueWav(Cue cue) {
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-QByteArray cueWav(const QString& name) {
-  // The cues are played by their lower-case names and stored in upper case; any case finds them.
-  for (Cue cue : kCues) {
-    const std::string_view n = CueName(cue);
-    if (name.compare(QLatin1String(n.data(), qsizetype(n.size())), Qt::CaseInsensitive) == 0)
-      return cueWav(cue);
-  }
-  return {};
-}
-
-QStringList cueNames() {
-  QStringList names;
-  for (Cue cue : kCues) {
-    const std::string_view n = CueName(cue);
-    names << QString::fromLatin1(n.data(), qsizetype(n.size()));
-  }
-  return names;
-}
+QUrl cueUrl(Cue cue) { return QUrl(QStringLiteral("qrc") + cueFile(cue)); }
 
 QIcon programIcon() {
   static auto* icon = [] {

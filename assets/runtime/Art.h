@@ -5,7 +5,7 @@
 #include <QImage>
 #include <QPixmap>
 #include <QString>
-#include <QStringList>
+#include <QUrl>
 
 #include "ArtNames.h"
 #include "Cue.h"
@@ -33,11 +33,8 @@ QImage rulesPicture();
 QByteArray rulesJpeg();
 // The WAV file of a cue, as the program stores it.
 QByteArray cueWav(Cue cue);
-// The WAV file of a cue by the name it is played by (CueName); any case finds it, an unknown
-// name gives an empty array. For the Qt front end, which still plays its cues by name.
-QByteArray cueWav(const QString& name);
-// The names of the eight cues, lower case, in the order of zaf::kCues.
-QStringList cueNames();
+// Where the WAV file of a cue lies among the program's resources, as a URL for Qt's players.
+QUrl cueUrl(Cue cue);
 // The program icon (all sizes).
 QIcon programIcon();
 }  // namespace zaf::art

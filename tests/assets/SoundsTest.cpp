@@ -1,5 +1,6 @@
 // The eight cues: exact WAV headers and data sizes, lookup by any case, and the character of
 // each sound measured from its samples: loudness over time, where its energy lies, silences.
+#include <QFile>
 #include <gtest/gtest.h>
 
 #include <QtEndian>
@@ -155,22 +156,13 @@ TEST(Cues, HeadersAndSizesAreExact) {
   }
 }
 
-// The Qt front end still plays its cues by name: each name, in any case, finds its cue's
-// sound, and nothing else finds one.
-TEST(Cues, ByNameInAnyCaseFindsTheSoundAndUnknownNamesNone) {
-  QStringList names;
+// The front end plays a cue from its resource URL: the same file.
+TEST(Cues, TheUrlOfACueNamesItsSound) {
   for (Cue cue : zaf::kCues) {
-    const QByteArray wav = cueWav(cue);
-    ASSERT_FALSE(wav.isEmpty()) << name(cue).toStdString();
-    EXPECT_EQ(cueWav(name(cue)), wav);
-    EXPECT_EQ(cueWav(name(cue).toUpper()), wav);
-    names << name(cue);
+    QFile f(zaf::art::cueUrl(cue).toString().mid(3));  // "qrc:/..." as ":/..."
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << name(cue).toStdString();
+    EXPECT_EQ(f.readAll(), cueWav(cue));
   }
-  EXPECT_EQ(zaf::art::cueNames(), names);
-  const QString kincs = name(Cue::Kincs);
-  EXPECT_EQ(cueWav(kincs.left(1).toUpper() + kincs.mid(1)), cueWav(Cue::Kincs));
-  for (const QString& unknown : {QString(), kincs + "s", kincs + ".wav", "../" + kincs, QString("zafirella")})
-    EXPECT_TRUE(cueWav(unknown).isEmpty()) << unknown.toStdString();
 }
 
 // The player cuts the last ~100 ms of a file, so every sound has ended 150 ms before its end.

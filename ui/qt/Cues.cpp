@@ -1,7 +1,7 @@
 // The sound cues, played straight from the program's embedded sounds.
 #include "Cues.h"
 
-#include <QUrl>
+#include "Art.h"
 
 namespace zaf::ui::qt {
 
@@ -13,9 +13,8 @@ void Cues::load() {
   loaded_ = true;
   for (Cue cue : kCues) {
     auto effect = std::make_unique<QSoundEffect>();
-    // The sounds are stored upper case; QSoundEffect reads Qt's resources itself.
-    const QString name = QString::fromLatin1(CueName(cue).data(), qsizetype(CueName(cue).size())).toUpper();
-    effect->setSource(QUrl(QStringLiteral("qrc:/zaf/sounds/%1.wav").arg(name)));  // loads on a worker thread
+    // QSoundEffect reads Qt's resources itself: no copy of the sound lands in a file.
+    effect->setSource(zaf::art::cueUrl(cue));  // loads on a worker thread
     effects_[static_cast<std::size_t>(cue)] = std::move(effect);
   }
 }

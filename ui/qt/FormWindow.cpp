@@ -106,7 +106,7 @@ void FormWindow::paintEvent(QPaintEvent* event) {
                   int(std::ceil(dirty.width() / scale_)) + 3, int(std::ceil(dirty.height() / scale_)) + 3};
   const FormDesc& d = form_.desc();
   p.setClipRect(QRectF(0, 0, d.width, d.height), Qt::IntersectClip);
-  QtPainter painter(p, deviceScale());
+  QtPainter painter(p, deviceScale(), look_);
   form_.paint(painter, area);
   if (!painted_) {
     painted_ = true;
@@ -161,6 +161,7 @@ bool FormWindow::keyOf(int qtKey, Key& key) {
 void FormWindow::keyPressEvent(QKeyEvent* event) {
   Key key;
   if (keyOf(event->key(), key)) form_.keyPress(key);
+  else if (event->key() == Qt::Key_F11 && onToggleFullScreen) onToggleFullScreen();
   else QWidget::keyPressEvent(event);
 }
 

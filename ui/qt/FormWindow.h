@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <functional>
 
+#include "ArtNames.h"
 #include "Form.h"
 
 namespace zaf::ui::qt {
@@ -22,6 +23,8 @@ class FormWindow final : public QWidget {
   QRect toWindow(const Rect& r) const;
   // The form point at the centre of the window pixel that holds pos.
   Point toForm(QPointF pos) const;
+  // How the far hints are drawn.
+  void setTileLook(zaf::art::TileLook look) { look_ = look; }
   // The form's edit box, nullptr when it has none.
   QLineEdit* edit() const { return edit_; }
 
@@ -31,6 +34,8 @@ class FormWindow final : public QWidget {
   std::function<void()> onFirstPaint;
   // The system closes the window (or the program's close command does).
   std::function<void()> onClose;
+  // F11: between a window and the full screen.
+  std::function<void()> onToggleFullScreen;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -54,6 +59,7 @@ class FormWindow final : public QWidget {
   QPointF offset_;
   QLineEdit* edit_ = nullptr;
   const Control* editControl_ = nullptr;
+  zaf::art::TileLook look_ = zaf::art::TileLook::Catalogue;
   bool hand_ = false;
   bool shown_ = false;
   bool painted_ = false;

@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QScreen>
+#include <algorithm>
 #include <cmath>
 
 #include "Art.h"
@@ -54,10 +55,20 @@ void QtFrontEnd::start(Program& program, QRect geometry) {
     cues_.load();
   };
   main_->onClose = [&form1] { form1.FormClose(); };
+  main_->onToggleFullScreen = [this] { toggleFullScreen(); };
+  const auto look = form1.options().colourSafe ? zaf::art::TileLook::ColourSafe : zaf::art::TileLook::Catalogue;
+  for (FormWindow* w : {main_.get(), name_, summary_}) w->setTileLook(look);
 
   QScreen* screen = QGuiApplication::primaryScreen();
   if (geometry.isValid()) {
     main_->setGeometry(geometry);
+    main_->show();
+  } else if (form1.options().windowed) {
+    // An ordinary window as large as the desktop comfortably holds, in the form's shape.
+    const QRect desk = screen->availableGeometry();
+    const qreal s = std::min(1.0, std::min(desk.width() * 0.9 / 1024, desk.height() * 0.9 / 768));
+    main_->resize(int(std::lround(1024 * s)), int(std::lround(768 * s)));
+    main_->move(desk.center() - main_->rect().center());
     main_->show();
   } else if (form1.fillsScreen()) {
     main_->setWindowFlag(Qt::FramelessWindowHint);
@@ -129,6 +140,22 @@ void QtFrontEnd::focusEdit(Form& form, const Control&) {
   if (!w || !w->edit()) return;
   w->edit()->setFocus();
   w->edit()->selectAll();
+}
+
+void QtFrontEnd::toggleFullScreen() {
+  if (!main_) return;
+  if (main_->isFullScreen()) {
+    main_->setWindowFlag(Qt::FramelessWindowHint, false);
+    main_->showNormal();
+    if (windowed_.isValid()) main_->setGeometry(windowed_);
+    else main_->resize(1024, 768);
+  } else {
+    windowed_ = main_->geometry();
+    main_->setWindowFlag(Qt::FramelessWindowHint, true);
+    // Without a window manager nothing would size a full-screen window.
+    main_->setGeometry(main_->screen()->geometry());
+    main_->showFullScreen();
+  }
 }
 
 void QtFrontEnd::closeMain() {

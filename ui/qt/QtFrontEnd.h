@@ -25,6 +25,9 @@ class QtFrontEnd final : public FrontEnd {
   void start(Program& program, QRect geometry = {});
 
   FormWindow* window(const Form& form) const;
+  // F11: the main window between filling the screen and an ordinary window. The display
+  // mode stays as it is either way.
+  void toggleFullScreen();
   FormWindow& mainWindow() const { return *main_; }
   Cues& cues() { return cues_; }
   // The timers as Qt runs them; a test may hold their ticks back and tick by hand.
@@ -48,6 +51,7 @@ class QtFrontEnd final : public FrontEnd {
   FormWindow* summary_ = nullptr;
   std::array<QTimer, 2> timers_;
   Cues cues_;
+  QRect windowed_;  // where the ordinary window was, for F11
 };
 
 // The error box: caption "Zafirella", the error icon, one OK button, plain text; modal

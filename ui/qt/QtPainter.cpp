@@ -14,20 +14,6 @@ namespace {
 
 QString Utf8(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
 
-QPixmap RulesPixmap(qreal scale) {
-  // One scale at a time: the rules picture is large, and the scale changes only with the window.
-  static auto* cached = new std::pair<qreal, QPixmap>(0, QPixmap());
-  if (cached->first != scale) {
-    const QImage image = zaf::art::rulesPicture();
-    QPixmap pm = scale == 1 ? QPixmap::fromImage(image)
-                            : QPixmap::fromImage(image.scaled((QSizeF(image.size()) * scale).toSize(),
-                                                              Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
-    pm.setDevicePixelRatio(scale);
-    *cached = {scale, pm};
-  }
-  return cached->second;
-}
-
 }  // namespace
 
 QFont FontOf(const FontDesc& font) {
@@ -38,19 +24,19 @@ QFont FontOf(const FontDesc& font) {
   return q;
 }
 
-QPixmap PixmapOf(Picture picture, qreal scale, bool whiteTransparent) {
+QPixmap PixmapOf(Picture picture, qreal scale, bool whiteTransparent, zaf::art::TileLook look) {
   using zaf::art::Picture;
   QPixmap pm;
   switch (picture.art) {
     case Art::None: return {};
-    case Art::Tile: pm = zaf::art::tile(picture.index, scale); break;
+    case Art::Tile: pm = zaf::art::tile(picture.index, scale, look); break;
     case Art::Sound: pm = zaf::art::soundButton(picture.index, scale); break;
     case Art::PanelBackground: pm = zaf::art::picture(Picture::PanelBackground, scale); break;
     case Art::NameBackground: pm = zaf::art::picture(Picture::NameBackground, scale); break;
     case Art::SummaryBackground: pm = zaf::art::picture(Picture::SummaryBackground, scale); break;
     case Art::OkButton: pm = zaf::art::picture(Picture::OkButton, scale); break;
     case Art::ClockFace: pm = zaf::art::picture(Picture::ClockFace, scale); break;
-    case Art::Rules: pm = RulesPixmap(scale); break;
+    case Art::Rules: pm = zaf::art::rules(scale); break;
   }
   if (!whiteTransparent || pm.isNull()) return pm;
   // Only the sound button is drawn so; its two pictures get their masks once per scale.
@@ -70,7 +56,7 @@ void QtPainter::fillRect(const Rect& r, Rgb c) {
 }
 
 void QtPainter::drawPicture(Picture picture, const Rect& clip, bool whiteTransparent) {
-  const QPixmap pm = PixmapOf(picture, deviceScale_, whiteTransparent);
+  const QPixmap pm = PixmapOf(picture, deviceScale_, whiteTransparent, look_);
   if (pm.isNull()) return;
   const QSizeF size = pm.deviceIndependentSize();
   const QPointF at(clip.left, clip.top);
