@@ -42,8 +42,15 @@ zaf_install_deps() {
 }
 
 # zaf_build DIR [cmake options...]
+# The configure output goes to DIR/configure.log; what it says of the build's parts (the
+# lines starting "Zafirella:", such as a Windows side left out) and any warning is shown.
 zaf_build() {
   local dir=$1; shift
-  cmake -S "$zaf_root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+  mkdir -p "$dir"
+  if ! cmake -S "$zaf_root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >"$dir/configure.log" 2>&1; then
+    cat "$dir/configure.log" >&2
+    return 1
+  fi
+  grep -E '^-- Zafirella:|CMake Warning' "$dir/configure.log" >&2 || true
   cmake --build "$dir"
 }

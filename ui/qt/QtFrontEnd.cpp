@@ -114,7 +114,10 @@ void QtFrontEnd::showModal(Form& form) {
   const QSize size(int(std::lround(d.width * s)), int(std::lround(d.height * s)));
   QScreen* screen = QGuiApplication::primaryScreen();
   const QRect desk = screen ? screen->availableGeometry() : QRect(QPoint(0, 0), size);
-  w->setGeometry(QRect(desk.center() - QPoint(size.width() / 2, size.height() / 2), size));
+  // The middle of the desktop: (1024 - 400) / 2 = 312 on a 1024-pixel screen. QRect's
+  // center() rounds its last pixel down and would put it one to the left.
+  const QPoint at(desk.x() + (desk.width() - size.width()) / 2, desk.y() + (desk.height() - size.height()) / 2);
+  w->setGeometry(QRect(at, size));
   w->show();
   w->raise();
   w->activateWindow();

@@ -189,6 +189,20 @@ TEST(QtCues, ANewCueCutsThePlayingOne) {
   EXPECT_EQ(cues.last(), Cue::Tavoli);
 }
 
+// In the middle of a 1024 x 768 desktop a 400 x 300 window sits at (312, 234).
+TEST_F(QtWindowTest, TheSmallWindowsSitInTheMiddleOfTheDesktop) {
+  start();
+  program_->Form2.ShowModal(100, {});
+  FormWindow& name = window(program_->Form2);
+  const QRect desk = QGuiApplication::primaryScreen()->availableGeometry();
+  ASSERT_EQ(name.size(), QSize(400, 300));
+  EXPECT_EQ(name.pos() - desk.topLeft(), QPoint((desk.width() - 400) / 2, (desk.height() - 300) / 2));
+  if (desk.size() == QSize(1024, 768)) {
+    EXPECT_EQ(name.pos(), QPoint(312, 234));
+  }
+  program_->Form2.close();
+}
+
 // A game to its end through the real widgets: the name window at the main window's scale in
 // the middle of the screen, Enter closing it, the summary after, Space closing that.
 TEST_F(QtWindowTest, ARecordIsEnteredThroughTheSmallWindows) {
@@ -201,8 +215,8 @@ TEST_F(QtWindowTest, ARecordIsEnteredThroughTheSmallWindows) {
   FormWindow& name = window(program_->Form2);
   ASSERT_TRUE(name.isVisible());
   EXPECT_EQ(name.size(), QSize(313, 234));  // 400 x 300 at the main window's scale
-  const QPoint off = name.geometry().center() - QGuiApplication::primaryScreen()->availableGeometry().center();
-  EXPECT_LE(off.manhattanLength(), 2);
+  const QRect desk = QGuiApplication::primaryScreen()->availableGeometry();
+  EXPECT_EQ(name.pos(), QPoint(desk.x() + (desk.width() - 313) / 2, desk.y() + (desk.height() - 234) / 2));
   EXPECT_EQ(name.focusWidget(), name.edit());
   TypeText(name.edit(), "Zsófi");
   QTest::keyClick(name.edit(), Qt::Key_Return);
