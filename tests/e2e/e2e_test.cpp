@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <csignal>
 #include <chrono>
 #include <gtest/gtest.h>
 #include <map>
@@ -85,13 +86,76 @@ class E2eTest : public ::testing::Test {
     return e;
   }
 
-  void startGame() {
+  void startGame(const QStringList& args = {}) {
     game_.setProgram(ZAF_PROGRAM);
+    game_.setArguments(args);
     game_.setWorkingDirectory(dir_.path());
     game_.setProcessEnvironment(env());
-    game_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    game_.setProcessChannelMode(QProcess::SeparateChannels);
     game_.start();
     ASSERT_TRUE(game_.waitForStarted(5000));
+  }
+  // What the game wrote to its standard error so far, line by line.
+  QStringList errorLines() {
+    errors_ += QString::fromUtf8(game_.readAllStandardError());
+    return errors_.split('\n', Qt::SkipEmptyParts);
+  }
+  bool endsWith(int code) {
+    return game_.waitForFinished(10000) && game_.exitStatus() == QProcess::NormalExit && game_.exitCode() == code;
+  }
+
+  // Ranks 3 to 5 at 0 points: any positive score is a record.
+  void writeTableWithRoom() {
+    QByteArray table;
+    for (int rank = 1; rank <= 5; ++rank) {
+      zaf::THiscoreRec rec = zaf::DefaultEntry(rank, 45000.0);
+      rec.Points = rank <= 2 ? 60000 : 0;
+      table.append(reinterpret_cast<const char*>(&rec), sizeof rec);
+    }
+    QFile f(dir_.filePath("HISCORE.DAT"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(table);
+  }
+  QByteArray table() const {
+    QFile f(dir_.filePath("HISCORE.DAT"));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }
+
+  // A new game, every covered field clicked column by column until the end of the game
+  // opens a window; returns the name window's place. One xdotool run per click, which also
+  // looks for the windows: a click that lands on an open window could press its OK button.
+  std::optional<QPoint> playToTheNameWindow(bool keepShots = false) {
+    click(50, 710);
+    std::vector<QByteArray> sq;
+    QByteArray covered;
+    const bool dealt = WaitFor([&] {
+      sq = squares(screenshot());
+      covered = commonest(sq);
+      return std::count(sq.begin(), sq.end(), covered) == 376;
+    }, 5s);
+    EXPECT_TRUE(dealt) << std::count(sq.begin(), sq.end(), covered) << " covered fields";
+    if (!dealt) return std::nullopt;
+    if (keepShots) screenshot("new-game.png");
+
+    // A click reveals a field: its picture changes.
+    int first = 0;
+    while (sq[std::size_t(first)] != covered) ++first;
+    click(FieldLeft(first / kRows + 1) + 16, FieldTop(first % kRows + 1) + 16);
+    EXPECT_TRUE(WaitFor([&] { return squares(screenshot())[std::size_t(first)] != covered; }, 3s));
+
+    const QString endWindows = "rekord|vége";
+    int clicks = 0;
+    for (int i = 0; i < int(sq.size()); ++i) {
+      if (sq[std::size_t(i)] != covered || i == first) continue;
+      if (++clicks == 150 && keepShots) screenshot("game-in-play.png");
+      if (xdotool({"mousemove", QString::number(FieldLeft(i / kRows + 1) + 16),
+                   QString::number(FieldTop(i % kRows + 1) + 16), "mousedown", "1", "mouseup", "1",
+                   "sleep", "0.01", "search", "--onlyvisible", "--name", endWindows}))
+        break;
+    }
+    std::optional<QPoint> nameWindow, summary;
+    WaitFor([&] { return bool(nameWindow = window("rekord")) || bool(summary = window("vége")); }, 5s);
+    return nameWindow;
   }
 
   // Runs xdotool with these arguments; true when it succeeded.
@@ -152,6 +216,19 @@ class E2eTest : public ::testing::Test {
     return QPoint(m.captured(1).toInt(), m.captured(2).toInt());
   }
 
+  // Where a visible window whose title matches lies, as the X server has it.
+  std::optional<QRect> windowGeometry(const QString& title) {
+    QProcess p;
+    p.setProcessEnvironment(env());
+    p.start("xdotool", {"search", "--onlyvisible", "--name", title, "getwindowgeometry"});
+    if (!p.waitForFinished(10000) || p.exitCode() != 0) return std::nullopt;
+    const QString out = QString::fromUtf8(p.readAllStandardOutput());
+    const auto pos = QRegularExpression("Position: (-?\\d+),(-?\\d+)").match(out);
+    const auto size = QRegularExpression("Geometry: (\\d+)x(\\d+)").match(out);
+    if (!pos.hasMatch() || !size.hasMatch()) return std::nullopt;
+    return QRect(pos.captured(1).toInt(), pos.captured(2).toInt(), size.captured(1).toInt(), size.captured(2).toInt());
+  }
+
   // Waits for the first frame: the side panel's white card over Xvfb's black.
   bool waitForFirstFrame() {
     return WaitFor([&] {
@@ -171,6 +248,7 @@ class E2eTest : public ::testing::Test {
   XServer x_;
   QTemporaryDir dir_;
   QProcess game_;
+  QString errors_;
 };
 
 TEST_F(E2eTest, TheFirstStartShowsTheRulesAndCreatesTheTable) {
@@ -185,76 +263,157 @@ TEST_F(E2eTest, TheFirstStartShowsTheRulesAndCreatesTheTable) {
 }
 
 TEST_F(E2eTest, AWholeGameIsPlayedToTheSummary) {
-  // Ranks 3 to 5 at 0 points: any positive score is a record.
-  QByteArray table;
-  for (int rank = 1; rank <= 5; ++rank) {
-    zaf::THiscoreRec rec = zaf::DefaultEntry(rank, 45000.0);
-    rec.Points = rank <= 2 ? 60000 : 0;
-    table.append(reinterpret_cast<const char*>(&rec), sizeof rec);
-  }
-  QFile f(dir_.filePath("HISCORE.DAT"));
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.write(table);
-  f.close();
-
+  writeTableWithRoom();
   startGame();
   ASSERT_TRUE(waitForFirstFrame());
   std::this_thread::sleep_for(300ms);
 
-  // New game: 130 obstacles among 376 covered fields.
-  click(50, 710);
-  std::vector<QByteArray> sq;
-  QByteArray covered;
-  ASSERT_TRUE(WaitFor([&] {
-    sq = squares(screenshot());
-    covered = commonest(sq);
-    return std::count(sq.begin(), sq.end(), covered) == 376;
-  }, 5s)) << std::count(sq.begin(), sq.end(), covered) << " covered fields";
-  screenshot("new-game.png");
-
-  // A click reveals a field: its picture changes.
-  int first = 0;
-  while (sq[std::size_t(first)] != covered) ++first;
-  const int fx = first / kRows + 1, fy = first % kRows + 1;
-  click(FieldLeft(fx) + 16, FieldTop(fy) + 16);
-  EXPECT_TRUE(WaitFor([&] { return squares(screenshot())[std::size_t(first)] != covered; }, 3s));
-
-  // Every covered field, column by column, until the end of the game opens a window.
-  // One xdotool run per click, which also looks for the windows: a click that lands on an
-  // open window could press its OK button.
-  const QString endWindows = "rekord|vége";
-  int clicks = 0;
-  for (int i = 0; i < int(sq.size()); ++i) {
-    if (sq[std::size_t(i)] != covered || i == first) continue;
-    if (++clicks == 150) screenshot("game-in-play.png");
-    if (xdotool({"mousemove", QString::number(FieldLeft(i / kRows + 1) + 16),
-                 QString::number(FieldTop(i % kRows + 1) + 16), "mousedown", "1", "mouseup", "1",
-                 "sleep", "0.01", "search", "--onlyvisible", "--name", endWindows}))
-      break;
-  }
-  std::optional<QPoint> nameWindow, summary;
-  WaitFor([&] { return bool(nameWindow = window("rekord")) || bool(summary = window("vége")); }, 5s);
+  const std::optional<QPoint> nameWindow = playToTheNameWindow(true);
   ASSERT_TRUE(nameWindow) << "the game ended without a record";
+  // In the middle of the 1024 x 768 desktop.
+  EXPECT_EQ(*nameWindow, QPoint(312, 234));
   std::this_thread::sleep_for(300ms);
   screenshot("name-window.png");
   xdotool({"type", "--delay", "20", "Teszt Elek"});
   std::this_thread::sleep_for(200ms);
   screenshot("name-typed.png");
-  click(nameWindow->x() + 200, nameWindow->y() + 248);  // its OK button
+  xdotool({"key", "Return"});  // closes it as its OK button does
 
+  std::optional<QPoint> summary;
   ASSERT_TRUE(WaitFor([&] { return bool(summary = window("vége")); }, 5s));
   std::this_thread::sleep_for(300ms);
   screenshot("summary-window.png");
   // The record was saved before the summary opened.
-  QFile saved(dir_.filePath("HISCORE.DAT"));
-  ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
-  EXPECT_TRUE(saved.readAll().contains("\x0aTeszt Elek"));
-  click(summary->x() + 352, summary->y() + 248);
+  EXPECT_TRUE(table().contains("\x0aTeszt Elek"));
+  click(summary->x() + 352, summary->y() + 248);  // its OK button
   ASSERT_TRUE(WaitFor([&] { return !window("vége"); }, 5s));
   std::this_thread::sleep_for(300ms);
   screenshot("game-over.png");
   EXPECT_TRUE(exitsCleanly());
 }
+
+// The end of the session while the player types a name: the name goes in as when the window
+// is closed, and the program ends as the exit button ends it.
+TEST_F(E2eTest, ATermDuringTheNameWindowKeepsTheTypedName) {
+  writeTableWithRoom();
+  startGame();
+  ASSERT_TRUE(waitForFirstFrame());
+  ASSERT_TRUE(playToTheNameWindow()) << "the game ended without a record";
+  std::this_thread::sleep_for(200ms);
+  xdotool({"type", "--delay", "20", "Félbe"});
+  std::this_thread::sleep_for(200ms);
+  game_.terminate();
+  EXPECT_TRUE(endsWith(0));
+  EXPECT_TRUE(table().contains("\x05" "F\xe9" "lbe")) << "HISCORE.DAT holds the name in Windows-1250";
+}
+
+TEST_F(E2eTest, SignalsEndTheGameAsTheExitButtonDoes) {
+  for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    SCOPED_TRACE(signal);
+    startGame();
+    ASSERT_TRUE(waitForFirstFrame());
+    click(50, 710);  // a game running, its clock ticking
+    std::this_thread::sleep_for(300ms);
+    ::kill(pid_t(game_.processId()), signal);
+    EXPECT_TRUE(endsWith(0));
+  }
+}
+
+struct NoDisplay {
+  const char* display;  // nullptr: not set
+};
+
+TEST_F(E2eTest, WithoutADisplayItSaysSoInOneLineAndExits1) {
+  for (const NoDisplay& d : {NoDisplay{nullptr}, NoDisplay{":987"}}) {
+    QProcessEnvironment e = env();
+    if (d.display) e.insert("DISPLAY", d.display);
+    else e.remove("DISPLAY");
+    QProcess p;
+    p.setProcessEnvironment(e);
+    p.setWorkingDirectory(dir_.path());
+    p.start(ZAF_PROGRAM, QStringList());
+    ASSERT_TRUE(p.waitForFinished(10000));
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.exitCode(), 1);
+    const QStringList lines = QString::fromUtf8(p.readAllStandardError()).split('\n', Qt::SkipEmptyParts);
+    EXPECT_EQ(lines.size(), 1) << lines.join(" | ").toStdString();
+    EXPECT_FALSE(QFileInfo::exists(dir_.filePath("HISCORE.DAT")));
+  }
+}
+
+// Xvfb has no sound server: the game plays silently and says so once, not once a cue.
+TEST_F(E2eTest, WithoutASoundDeviceOneLineSaysSo) {
+  startGame();
+  ASSERT_TRUE(waitForFirstFrame());
+  click(50, 710);
+  std::this_thread::sleep_for(1s);
+  const QStringList lines = errorLines();
+  EXPECT_LE(lines.filter("hang").size(), 1) << lines.join(" | ").toStdString();
+  EXPECT_TRUE(lines.filter("No audio device").isEmpty()) << lines.join(" | ").toStdString();
+  EXPECT_TRUE(exitsCleanly());
+}
+
+TEST_F(E2eTest, HelpAndVersionPrintAndEnd) {
+  for (const char* arg : {"--help", "--version"}) {
+    QProcess p;
+    p.start(ZAF_PROGRAM, {arg});
+    ASSERT_TRUE(p.waitForFinished(10000));
+    EXPECT_EQ(p.exitCode(), 0) << arg;
+    EXPECT_TRUE(p.readAllStandardOutput().contains("zafirella")) << arg;
+  }
+  QProcess wrong;
+  wrong.start(ZAF_PROGRAM, {"--no-such-option"});
+  ASSERT_TRUE(wrong.waitForFinished(10000));
+  EXPECT_EQ(wrong.exitCode(), 2);
+}
+
+// In a window of its own the game shows the whole form scaled to the window, takes clicks
+// there, and F11 switches between the window and the full screen; with a window manager
+// (openbox) and without one.
+class WindowModeTest : public E2eTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(WindowModeTest, TheFormScalesInItsWindowAndF11FillsTheScreen) {
+  QProcess wm;
+  if (GetParam()) {
+    wm.setProcessEnvironment(env());
+    wm.start("openbox", {"--sm-disable"});
+    ASSERT_TRUE(wm.waitForStarted(5000));
+    std::this_thread::sleep_for(500ms);
+  }
+  startGame({"--window"});
+  std::optional<QRect> w;
+  ASSERT_TRUE(WaitFor([&] { return bool(w = windowGeometry("^Zafirella$")); }, 20s));
+  // An ordinary window smaller than the screen, in the form's shape.
+  EXPECT_LT(w->width(), 1024);
+  EXPECT_NEAR(double(w->width()) / w->height(), 1024.0 / 768, 0.01);
+  std::this_thread::sleep_for(500ms);
+  const double s = double(w->width()) / 1024;
+  const auto at = [&](int fx, int fy) { return QPoint(w->x() + int(fx * s), w->y() + int(fy * s)); };
+  // The rules picture of the first start covers the board; the new-game button, where the
+  // scaled form has it, hides it and deals a board.
+  const QPoint board = at(640, 380);
+  const QRgb before = screenshot().pixel(board);
+  click(at(50, 710).x(), at(50, 710).y());
+  EXPECT_TRUE(WaitFor([&] { return screenshot().pixel(board) != before; }, 5s));
+  screenshot(GetParam() ? "window-openbox.png" : "window.png");
+
+  // F11 with the mouse over the window: full screen, and back.
+  xdotool({"mousemove", QString::number(board.x()), QString::number(board.y()), "key", "F11"});
+  EXPECT_TRUE(WaitFor([&] { return (w = windowGeometry("^Zafirella$")) && w->size() == QSize(1024, 768); }, 5s))
+      << (w ? w->width() : 0) << "x" << (w ? w->height() : 0);
+  xdotool({"mousemove", "512", "384", "key", "F11"});
+  EXPECT_TRUE(WaitFor([&] { return (w = windowGeometry("^Zafirella$")) && w->width() < 1024; }, 5s));
+  EXPECT_TRUE(WaitFor([&] { return bool(w = windowGeometry("^Zafirella$")); }, 5s));
+  game_.terminate();
+  EXPECT_TRUE(endsWith(0));
+  if (GetParam()) {
+    wm.terminate();
+    wm.waitForFinished(3000);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowManager, WindowModeTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& p) { return p.param ? std::string("Openbox") : std::string("None"); });
 
 // Installed, the game starts from the menu in the player's data folder, made when missing.
 TEST_F(E2eTest, TheInstalledLauncherPlaysInTheDataFolder) {

@@ -147,14 +147,13 @@ void QtFrontEnd::focusEdit(Form& form, const Control&) {
 
 void QtFrontEnd::toggleFullScreen() {
   if (!main_) return;
-  if (main_->isFullScreen()) {
-    main_->setWindowFlag(Qt::FramelessWindowHint, false);
+  if (main_->windowState() & Qt::WindowFullScreen) {
+    // A window of its own needs the frame the window manager gives it, to be moved.
+    if (main_->windowFlags() & Qt::FramelessWindowHint) main_->setWindowFlag(Qt::FramelessWindowHint, false);
     main_->showNormal();
-    if (windowed_.isValid()) main_->setGeometry(windowed_);
-    else main_->resize(1024, 768);
+    main_->setGeometry(windowed_.isValid() ? windowed_ : QRect(main_->screen()->availableGeometry().topLeft(), QSize(1024, 768)));
   } else {
     windowed_ = main_->geometry();
-    main_->setWindowFlag(Qt::FramelessWindowHint, true);
     // Without a window manager nothing would size a full-screen window.
     main_->setGeometry(main_->screen()->geometry());
     main_->showFullScreen();
