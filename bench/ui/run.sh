@@ -9,7 +9,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=$(cd "${1:-$root/build}" && pwd)
 runs=${2:-5}
-for tool in "$build/ui/zafirella" "$build/bench/ui/bench_start" "$build/bench/ui/bench_click"; do
+for tool in "$build/ui/qt/zafirella" "$build/bench/ui/bench_start" "$build/bench/ui/bench_click"; do
   [ -x "$tool" ] || { echo "missing $tool: build with -DZAF_BUILD_BENCH=ON" >&2; exit 1; }
 done
 
@@ -36,5 +36,5 @@ measure() {
   rm -f "$results"
 }
 [ -z "${COMPARE:-}" ] || measure "$COMPARE"
-measure "$build/ui/zafirella"
+measure "$build/ui/qt/zafirella"
 "$build/bench/ui/bench_click" 2>/dev/null

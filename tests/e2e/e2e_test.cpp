@@ -424,6 +424,14 @@ TEST_F(E2eTest, TheInstalledLauncherPlaysInTheDataFolder) {
   install.start(ZAF_CMAKE, {"--install", ZAF_BUILD_DIR, "--prefix", "/usr"});
   ASSERT_TRUE(install.waitForFinished(60000) && install.exitCode() == 0)
       << install.readAllStandardError().toStdString();
+  // What a desktop finds of it: the entry, the metadata and the icons by the application's
+  // id, the manual page and the licence.
+  for (const char* file : {"share/applications/hu.zafirella.Zafirella.desktop",
+                           "share/metainfo/hu.zafirella.Zafirella.metainfo.xml",
+                           "share/icons/hicolor/scalable/apps/hu.zafirella.Zafirella.svg",
+                           "share/icons/hicolor/256x256/apps/hu.zafirella.Zafirella.png",
+                           "share/man/man6/zafirella.6", "share/doc/Zafirella/LICENSE"})
+    EXPECT_TRUE(QFileInfo::exists(dir_.filePath(QStringLiteral("root/usr/") + file))) << file;
   const QString data = dir_.filePath("data");
   e = env();
   e.insert("XDG_DATA_HOME", data);

@@ -75,7 +75,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("zafirella"));
   QApplication::setApplicationDisplayName(QStringLiteral("Zafirella"));
-  QGuiApplication::setDesktopFileName(QStringLiteral("zafirella"));
+  QGuiApplication::setDesktopFileName(QStringLiteral("hu.zafirella.Zafirella"));
 
   zaf::ui::qt::QtFrontEnd frontEnd;
   zaf::ui::Program program(frontEnd, line.options.windowed ? zaf::desktop::RefusingDisplay() : zaf::desktop::SystemDisplay(),
