@@ -26,6 +26,9 @@ class FrontEnd {
   virtual void stopTimer(TimerId timer) = 0;
   // Starts a cue at once, cutting the one that plays; never waits.
   virtual void playCue(Cue cue) = 0;
+  // A game is about to start: have the cues ready for it. Before the first game nothing
+  // sounds, so a front end may leave its sounds unloaded until then.
+  virtual void prepareCues() {}
   // A small window, modal over the main window and centred on the screen; returns at once.
   // Closing it in any way calls its Form::close().
   virtual void showModal(Form& form) = 0;

@@ -101,7 +101,10 @@ void TForm1::Button1Click() { frontEnd_.closeMain(); }
 
 // ---- the game ----
 
-void TForm1::Button2Click() { game_.newGame(); }
+void TForm1::Button2Click() {
+  frontEnd_.prepareCues();
+  game_.newGame();
+}
 
 void TForm1::FieldClick(int x, int y) {
   FieldView& view = FieldImage[zaf::Board::at(x, y)];

@@ -2,12 +2,13 @@
 #include "Art.h"
 
 #include <QFile>
-#include <QUrl>
 #include <QHash>
 #include <QSvgRenderer>
+#include <QUrl>
 #include <functional>
 #include <utility>
 
+#include "DiskCache.h"
 #include "Draw.h"
 #include "Jpeg.h"
 
@@ -23,16 +24,29 @@ QSvgRenderer& renderer(const QString& name) {
   return *r;
 }
 
+DiskCache& disk() {
+  static auto* cache = new DiskCache(DiskCache::DefaultFolder());
+  return *cache;
+}
+
 // Pixmaps by picture and device scale. The windows ask for the same few again and again
-// (506 fields share 35 tiles), so each is drawn once per scale.
-QPixmap cached(const QString& name, qreal scale, const std::function<QImage()>& draw) {
+// (506 fields share 35 tiles), so each is drawn once per scale, and kept on disk for the
+// next start. source: the SVG it is drawn from; key: the picture's name.
+QPixmap cached(const QString& source, const QString& key, QSize logical, qreal scale,
+               const std::function<QImage()>& draw) {
   static auto* cache = new QHash<QString, QPixmap>;
-  const QString key = QStringLiteral("%1@%2").arg(name).arg(qRound(scale * 1000));
-  auto it = cache->find(key);
+  const QString memoryKey = QStringLiteral("%1@%2").arg(key).arg(qRound(scale * 1000));
+  auto it = cache->find(memoryKey);
   if (it == cache->end()) {
-    QPixmap pm = QPixmap::fromImage(draw());
+    const QString path = disk().file(source, key, scale);
+    QImage image = DiskCache::load(path, draw::deviceSize(logical, scale));
+    if (image.isNull()) {
+      image = draw();
+      disk().save(path, key, image);
+    }
+    QPixmap pm = QPixmap::fromImage(image);
     pm.setDevicePixelRatio(scale);
-    it = cache->insert(key, pm);
+    it = cache->insert(memoryKey, pm);
   }
   return *it;
 }
@@ -57,14 +71,14 @@ QPixmap tile(int index, qreal scale, TileLook look) {
   if (index < 0 || index >= kTileCount || scale <= 0) return {};
   // The looks share every tile but the far hints, and so do their cache entries.
   const QString id = draw::tileId(index, look);
-  return cached(id, scale,
+  return cached(QStringLiteral("tiles"), id, {32, 32}, scale,
                 [&] { return draw::element(renderer("tiles"), id, {32, 32}, scale, Qt::white); });
 }
 
 QPixmap soundButton(int index, qreal scale) {
   if (index < 0 || index >= kSoundButtonCount || scale <= 0) return {};
   const QString id = draw::soundId(index);
-  return cached(id, scale,
+  return cached(QStringLiteral("sound"), id, {58, 59}, scale,
                 [&] { return draw::element(renderer("sound"), id, {58, 59}, scale, Qt::white); });
 }
 
@@ -76,7 +90,7 @@ QSize logicalSize(Picture which) {
 QPixmap picture(Picture which, qreal scale) {
   if (scale <= 0) return {};
   const QString name = fileOf(which);
-  return cached(name, scale, [&] {
+  return cached(name, name, logicalSize(which), scale, [&] {
     return draw::whole(renderer(name), logicalSize(which), scale, Qt::white);
   });
 }
@@ -97,9 +111,16 @@ QPixmap rules(qreal scale) {
   if (scale == 1) {
     pm = QPixmap::fromImage(rulesPicture());
   } else {
-    // Loaded for this one drawing: the text's outlines are large, and a new scale is rare.
-    QSvgRenderer svg(QStringLiteral(":/zaf/pictures/rules.svg"));
-    pm = QPixmap::fromImage(draw::whole(svg, {kRulesSize.width, kRulesSize.height}, scale, Qt::white));
+    const QSize logical(kRulesSize.width, kRulesSize.height);
+    const QString path = disk().file(QStringLiteral("rules"), QStringLiteral("rules"), scale);
+    QImage image = DiskCache::load(path, draw::deviceSize(logical, scale));
+    if (image.isNull()) {
+      // Loaded for this one drawing: the text's outlines are large, and a new scale is rare.
+      QSvgRenderer svg(QStringLiteral(":/zaf/pictures/rules.svg"));
+      image = draw::whole(svg, logical, scale, Qt::white);
+      disk().save(path, QStringLiteral("rules"), image);
+    }
+    pm = QPixmap::fromImage(image);
     pm.setDevicePixelRatio(scale);
   }
   if (!pm.isNull()) *last = {scale, pm};
@@ -113,12 +134,15 @@ QByteArray cueWav(Cue cue) {
 
 QUrl cueUrl(Cue cue) { return QUrl(QStringLiteral("qrc") + cueFile(cue)); }
 
+QImage programIconImage(int size) { return QImage(QStringLiteral(":/zaf/icon/%1.png").arg(size)); }
+
+// Drawn at build time. A window's icon goes to the window manager at every size it holds,
+// decoded at once, so it holds those a title bar or a task switcher shows, up to 128.
 QIcon programIcon() {
   static auto* icon = [] {
-    QSvgRenderer svg(QStringLiteral(":/zaf/icon/zafirella.svg"));
     auto* i = new QIcon;
-    for (int size : {16, 24, 32, 48, 64, 128, 256})
-      i->addPixmap(QPixmap::fromImage(draw::whole(svg, {size, size}, 1, Qt::transparent)));
+    for (int size : kDesktopIconSizes)
+      if (size <= 128) i->addFile(QStringLiteral(":/zaf/icon/%1.png").arg(size), QSize(size, size));
     return i;
   }();
   return *icon;

@@ -35,6 +35,8 @@ QByteArray rulesJpeg();
 QByteArray cueWav(Cue cue);
 // Where the WAV file of a cue lies among the program's resources, as a URL for Qt's players.
 QUrl cueUrl(Cue cue);
-// The program icon (all sizes).
+// The program icon for the running program's windows (the sizes up to 128).
 QIcon programIcon();
+// The program icon at one of kDesktopIconSizes, as the build drew it; null for other sizes.
+QImage programIconImage(int size);
 }  // namespace zaf::art

@@ -131,5 +131,8 @@ inline std::string cueResourceName(Cue cue) {
 // The program icon: an ICON resource holding these image sizes, 32-bit with alpha.
 inline constexpr std::string_view kIconName = "ZAFIRELLA";
 inline constexpr std::array<int, 6> kIconSizes{16, 24, 32, 48, 64, 256};
+// The program icon as the build draws it for desktops (the hicolor theme) and the running
+// program: PNG files of these sizes.
+inline constexpr std::array<int, 7> kDesktopIconSizes{16, 24, 32, 48, 64, 128, 256};
 
 }  // namespace zaf::art

@@ -29,7 +29,6 @@ constexpr PictureFile kPictures[] = {
     {"name", {400, 300}},   {"summary", {400, 300}}, {"ok", {65, 65}},
     {"clock", {32, 31}},    {"rules", {718, 750}},
 };
-constexpr int kIconSizes[] = {48, 128, 256};
 
 QString svgWarnings;
 
@@ -96,7 +95,7 @@ void run(const QString& src, const QString& out, const QString& icons) {
                                                tiles.boundsOnElement(draw::tileId(20)), {32, 32});
   writeFile(out + "/icon/zafirella.svg", icon);
   QSvgRenderer iconSvg(icon);
-  for (int size : kIconSizes) {
+  for (int size : zaf::art::kDesktopIconSizes) {
     QByteArray png;
     QBuffer buf(&png);
     buf.open(QIODevice::WriteOnly);

@@ -91,7 +91,7 @@ void run(const QString& out) {
 
   rc += "\nLANGUAGE LANG_NEUTRAL, SUBLANG_NEUTRAL\n";
   std::vector<QImage> icons;
-  for (int size : kIconSizes) icons.push_back(programIcon().pixmap(size, size).toImage());
+  for (int size : kIconSizes) icons.push_back(programIconImage(size));
   folder.write("zafirella.ico", tool::icoFile(icons));
   rc += QStringLiteral("%1 ICON zafirella.ico\n\n").arg(q(kIconName));
 

@@ -17,6 +17,7 @@
 #include "Player.h"
 #include "Program.h"
 #include "QtFrontEnd.h"
+#include "Cues.h"
 #include "QtTable.h"
 
 namespace {
@@ -100,7 +101,8 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  zaf::ui::qt::QtFrontEnd frontEnd;
+  // The cues in this process, as the sound module would make them.
+  zaf::ui::qt::QtFrontEnd frontEnd([](const zaf::ui::qt::CueUrls& urls) { return std::make_unique<zaf::ui::qt::Cues>(urls); });
   zaf::ui::Program program(frontEnd, zaf::desktop::RefusingDisplay(), zaf::SystemFileSystem());
   frontEnd.start(program, QRect(0, 0, 1024, 768));
   if (!QTest::qWaitForWindowExposed(&frontEnd.mainWindow())) {

@@ -20,7 +20,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QTemporaryDir dir;  // the high-score file goes here, not into the caller's folder
   QDir::setCurrent(dir.path());
-  zaf::ui::qt::QtFrontEnd frontEnd;
+  zaf::ui::qt::QtFrontEnd frontEnd([](const zaf::ui::qt::CueUrls&) { return nullptr; });  // silent
   zaf::ui::Program program(frontEnd, zaf::desktop::RefusingDisplay(), zaf::SystemFileSystem());
   frontEnd.start(program, QRect(0, 0, 1024, 768));
   zaf::ui::TForm1& form1 = program.Form1;

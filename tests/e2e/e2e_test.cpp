@@ -83,6 +83,8 @@ class E2eTest : public ::testing::Test {
     e.insert("DISPLAY", x_.display());
     e.remove("QT_QPA_PLATFORM");
     e.remove("WAYLAND_DISPLAY");
+    // The drawings the game keeps between runs stay with the test.
+    e.insert("XDG_CACHE_HOME", dir_.filePath("cache"));
     return e;
   }
 

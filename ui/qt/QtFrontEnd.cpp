@@ -24,7 +24,7 @@ void ShowErrorBox(const QString& text) noexcept {
   }
 }
 
-QtFrontEnd::QtFrontEnd() = default;
+QtFrontEnd::QtFrontEnd(Sound::Factory sound) : sound_(std::move(sound)) {}
 
 QtFrontEnd::~QtFrontEnd() {
   for (QTimer& t : timers_) t.stop();
@@ -34,30 +34,19 @@ void QtFrontEnd::start(Program& program, QRect geometry) {
   program_ = &program;
   TForm1& form1 = program.Form1;
   main_ = std::make_unique<FormWindow>(form1, nullptr, Qt::Window);
-  const Qt::WindowFlags small = Qt::Dialog | Qt::FramelessWindowHint;
-  name_ = new FormWindow(program.Form2, main_.get(), small);
-  summary_ = new FormWindow(program.Form3, main_.get(), small);
-  for (FormWindow* w : {name_, summary_}) {
-    w->setWindowModality(Qt::ApplicationModal);
-    Form& form = w->form();
-    w->onClose = [&form] { form.close(); };
-  }
 
   for (TimerId id : {TimerId::Timer1, TimerId::Timer2}) {
     QTimer& t = timers_[static_cast<std::size_t>(id)];
     QObject::connect(&t, &QTimer::timeout, main_.get(), [&form1, id] { form1.timer(id); });
   }
   main_->onFirstShow = [&form1] { form1.FormShow(); };
-  // What the first frame does not need waits until it is on the screen: the sounds, which
-  // open the audio device, and the program icon.
-  main_->onFirstPaint = [this] {
-    QApplication::setWindowIcon(zaf::art::programIcon());
-    cues_.load();
-  };
+  // What the first frame does not need waits until it is on the screen: the program icon.
+  // The sounds wait for the first game.
+  main_->onFirstPaint = [] { QApplication::setWindowIcon(zaf::art::programIcon()); };
   main_->onClose = [&form1] { form1.FormClose(); };
   main_->onToggleFullScreen = [this] { toggleFullScreen(); };
-  const auto look = form1.options().colourSafe ? zaf::art::TileLook::ColourSafe : zaf::art::TileLook::Catalogue;
-  for (FormWindow* w : {main_.get(), name_, summary_}) w->setTileLook(look);
+  look_ = form1.options().colourSafe ? zaf::art::TileLook::ColourSafe : zaf::art::TileLook::Catalogue;
+  main_->setTileLook(look_);
 
   QScreen* screen = QGuiApplication::primaryScreen();
   if (geometry.isValid()) {
@@ -95,6 +84,22 @@ FormWindow* QtFrontEnd::window(const Form& form) const {
   return nullptr;
 }
 
+// The small windows are made when first shown: most runs of the game never show the name
+// window, and its edit box is the costliest widget of all to make.
+FormWindow* QtFrontEnd::smallWindow(Form& form) {
+  if (!program_ || !main_) return nullptr;
+  FormWindow** slot = &form == &program_->Form2 ? &name_ : &form == &program_->Form3 ? &summary_ : nullptr;
+  if (!slot) return nullptr;
+  if (!*slot) {
+    auto* w = new FormWindow(form, main_.get(), Qt::Dialog | Qt::FramelessWindowHint);
+    w->setWindowModality(Qt::ApplicationModal);
+    w->setTileLook(look_);
+    w->onClose = [&form] { form.close(); };
+    *slot = w;
+  }
+  return *slot;
+}
+
 void QtFrontEnd::invalidate(const Form& form, const Rect& area) {
   if (FormWindow* w = window(form); w && w->isVisible()) w->update(w->toWindow(area).adjusted(-1, -1, 1, 1));
 }
@@ -103,11 +108,13 @@ void QtFrontEnd::startTimer(TimerId timer, int milliseconds) { timers_[static_ca
 
 void QtFrontEnd::stopTimer(TimerId timer) { timers_[static_cast<std::size_t>(timer)].stop(); }
 
-void QtFrontEnd::playCue(Cue cue) { cues_.play(cue); }
+void QtFrontEnd::playCue(Cue cue) { sound_.play(cue); }
+
+void QtFrontEnd::prepareCues() { sound_.prepare(); }
 
 // At the main window's scale, in the middle of the screen.
 void QtFrontEnd::showModal(Form& form) {
-  FormWindow* w = window(form);
+  FormWindow* w = smallWindow(form);
   if (!w) return;
   const qreal s = main_ ? main_->scale() : 1;
   const FormDesc& d = form.desc();
@@ -139,7 +146,7 @@ std::string QtFrontEnd::editText(const Form& form, const Control&) const {
 }
 
 void QtFrontEnd::focusEdit(Form& form, const Control&) {
-  FormWindow* w = window(form);
+  FormWindow* w = smallWindow(form);
   if (!w || !w->edit()) return;
   w->edit()->setFocus();
   w->edit()->selectAll();

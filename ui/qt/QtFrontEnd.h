@@ -7,7 +7,7 @@
 #include <array>
 #include <memory>
 
-#include "Cues.h"
+#include "Sound.h"
 #include "FormWindow.h"
 #include "FrontEnd.h"
 #include "Program.h"
@@ -16,7 +16,7 @@ namespace zaf::ui::qt {
 
 class QtFrontEnd final : public FrontEnd {
  public:
-  QtFrontEnd();
+  explicit QtFrontEnd(Sound::Factory sound = Sound::ModuleFactory());
   ~QtFrontEnd() override;
 
   // Makes the windows of the program's forms and shows the main one: filling the screen,
@@ -24,12 +24,13 @@ class QtFrontEnd final : public FrontEnd {
   // window's geometry instead.
   void start(Program& program, QRect geometry = {});
 
+  // The window of a form; a small window only once it has been shown.
   FormWindow* window(const Form& form) const;
   // F11: the main window between filling the screen and an ordinary window. The display
   // mode stays as it is either way.
   void toggleFullScreen();
   FormWindow& mainWindow() const { return *main_; }
-  Cues& cues() { return cues_; }
+  Sound& sound() { return sound_; }
   // The timers as Qt runs them; a test may hold their ticks back and tick by hand.
   QTimer& qtTimer(TimerId timer) { return timers_[static_cast<std::size_t>(timer)]; }
 
@@ -37,6 +38,7 @@ class QtFrontEnd final : public FrontEnd {
   void startTimer(TimerId timer, int milliseconds) override;
   void stopTimer(TimerId timer) override;
   void playCue(Cue cue) override;
+  void prepareCues() override;
   void showModal(Form& form) override;
   void hide(Form& form) override;
   void showError(const std::string& text) override;
@@ -45,12 +47,15 @@ class QtFrontEnd final : public FrontEnd {
   void closeMain() override;
 
  private:
+  FormWindow* smallWindow(Form& form);
+
   Program* program_ = nullptr;
   std::unique_ptr<FormWindow> main_;
   FormWindow* name_ = nullptr;     // children of the main window
   FormWindow* summary_ = nullptr;
+  zaf::art::TileLook look_ = zaf::art::TileLook::Catalogue;
   std::array<QTimer, 2> timers_;
-  Cues cues_;
+  Sound sound_;
   QRect windowed_;  // where the ordinary window was, for F11
 };
 

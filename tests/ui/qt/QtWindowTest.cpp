@@ -1,6 +1,8 @@
 // The shared set-up of the Qt front end's tests.
 #include "QtWindowTest.h"
 
+#include "Cues.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
@@ -27,7 +29,8 @@ void QtWindowTest::TearDown() {
 
 void QtWindowTest::start(QSize size, std::unique_ptr<zaf::desktop::Display> display) {
   stop();
-  fe_ = std::make_unique<QtFrontEnd>();
+  // The cues in this process, as the sound module would make them.
+  fe_ = std::make_unique<QtFrontEnd>([](const CueUrls& urls) { return std::make_unique<Cues>(urls); });
   program_ = std::make_unique<Program>(*fe_, std::move(display), zaf::SystemFileSystem());
   fe_->start(*program_, size.isEmpty() ? QRect() : QRect(QPoint(0, 0), size));
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window()));

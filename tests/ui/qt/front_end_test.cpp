@@ -7,6 +7,8 @@
 #include <QTest>
 #include <stdexcept>
 
+#include "Art.h"
+#include "Cues.h"
 #include "QtPainter.h"
 #include "QtWindowTest.h"
 
@@ -118,10 +120,11 @@ const Typed kTyped[] = {
 
 TEST_F(QtWindowTest, TheNameBoxTakesWhatTheFileCanHold) {
   start();
-  QLineEdit* edit = window(program_->Form2).edit();
-  ASSERT_NE(edit, nullptr);
+  EXPECT_EQ(fe_->window(program_->Form2), nullptr);  // made when first shown
   for (const Typed& t : kTyped) {
     program_->Form2.ShowModal(100, {});
+    QLineEdit* edit = window(program_->Form2).edit();
+    ASSERT_NE(edit, nullptr);
     EXPECT_TRUE(window(program_->Form2).isVisible());
     TypeText(edit, QString::fromUtf8(t.keys));
     EXPECT_EQ(edit->text(), QString::fromUtf8(t.expected)) << t.keys;
@@ -169,11 +172,24 @@ TEST_F(QtWindowTest, AShortFileIsReportedOnceTheWindowIsVisible) {
   EXPECT_TRUE(shownMeanwhile);
 }
 
+// The sounds wait for the first game: a start to the board loads none of the audio stack,
+// and the new-game button has them ready before its own cue.
+TEST_F(QtWindowTest, TheSoundsAreReadyFromTheFirstGameOn) {
+  start();
+  EXPECT_FALSE(fe_->sound().prepared());
+  newGame(1);
+  EXPECT_TRUE(fe_->sound().prepared());
+  ASSERT_NE(fe_->sound().player(), nullptr);
+  EXPECT_EQ(fe_->sound().last(), Cue::NewGame);
+  EXPECT_EQ(static_cast<const Cues*>(fe_->sound().player())->last(), Cue::NewGame);
+}
+
 // One cue at a time: a new cue cuts the one that is playing. With no audio device the
 // effects still load, straight from the program's resources, and count as playing.
 TEST(QtCues, ANewCueCutsThePlayingOne) {
-  Cues cues;
-  cues.load();
+  CueUrls urls;
+  for (Cue c : kCues) urls[static_cast<std::size_t>(c)] = zaf::art::cueUrl(c);
+  Cues cues(urls);
   ASSERT_TRUE(QTest::qWaitFor([&] {
     for (Cue c : kCues)
       if (!cues.effect(c) || cues.effect(c)->status() != QSoundEffect::Ready) return false;

@@ -1,26 +1,20 @@
 // The sound cues, played straight from the program's embedded sounds.
 #include "Cues.h"
 
-#include "Art.h"
-
 namespace zaf::ui::qt {
 
-Cues::Cues() = default;
-Cues::~Cues() = default;
-
-void Cues::load() {
-  if (loaded_) return;
-  loaded_ = true;
+Cues::Cues(const CueUrls& urls) {
   for (Cue cue : kCues) {
     auto effect = std::make_unique<QSoundEffect>();
     // QSoundEffect reads Qt's resources itself: no copy of the sound lands in a file.
-    effect->setSource(zaf::art::cueUrl(cue));  // loads on a worker thread
+    effect->setSource(urls[static_cast<std::size_t>(cue)]);  // loads on a worker thread
     effects_[static_cast<std::size_t>(cue)] = std::move(effect);
   }
 }
 
+Cues::~Cues() = default;
+
 void Cues::play(Cue cue) {
-  load();
   last_ = cue;
   QSoundEffect* next = effects_[static_cast<std::size_t>(cue)].get();
   // One cue at a time, as the player expects: the new one cuts the old one off.

@@ -1,0 +1,91 @@
+// The drawings the game keeps between runs.
+#include "DiskCache.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QResource>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QTimer>
+#include <cstdint>
+#include <cstring>
+
+namespace zaf::art {
+namespace {
+
+constexpr char kMagic[8] = {'Z', 'A', 'F', 'P', 'I', 'X', '1', '\0'};
+
+struct Header {
+  char magic[8];
+  quint32 width, height, format;
+};
+
+// The 32-bit formats the drawings come in: rows of whole pixels, nothing to convert.
+bool Plain(QImage::Format f) {
+  return f == QImage::Format_RGB32 || f == QImage::Format_ARGB32 || f == QImage::Format_ARGB32_Premultiplied;
+}
+
+}  // namespace
+
+QString DiskCache::DefaultFolder() {
+  const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+  return base.isEmpty() ? QString() : base + QStringLiteral("/zafirella");
+}
+
+QString DiskCache::file(const QString& source, const QString& key, qreal scale) {
+  if (dir_.isEmpty()) return {};
+  return QStringLiteral("%1/%2-%3@%4.pixels").arg(dir_, key, hashOf(source)).arg(qRound(scale * 1000));
+}
+
+QImage DiskCache::load(const QString& path, QSize size) {
+  if (path.isEmpty()) return {};
+  QFile f(path);
+  Header h{};
+  if (!f.open(QIODevice::ReadOnly) || f.read(reinterpret_cast<char*>(&h), sizeof h) != sizeof h) return {};
+  if (std::memcmp(h.magic, kMagic, sizeof h.magic) != 0 || h.width != quint32(size.width()) ||
+      h.height != quint32(size.height()) || !Plain(QImage::Format(h.format)))
+    return {};
+  QImage image(size, QImage::Format(h.format));
+  const qint64 bytes = image.sizeInBytes();
+  if (image.isNull() || f.size() != qint64(sizeof h) + bytes) return {};
+  if (f.read(reinterpret_cast<char*>(image.bits()), bytes) != bytes) return {};
+  return image;
+}
+
+void DiskCache::save(const QString& path, const QString& key, const QImage& image) {
+  if (path.isEmpty() || !QCoreApplication::instance() || !Plain(image.format())) return;
+  QTimer::singleShot(0, QCoreApplication::instance(), [this, path, key, image] { saveNow(path, key, image); });
+}
+
+void DiskCache::saveNow(const QString& path, const QString& key, const QImage& image) {
+  if (path.isEmpty() || !Plain(image.format()) || !QDir().mkpath(dir_)) return;
+  const QString name = QFileInfo(path).fileName();
+  const QString hashPart = name.left(name.indexOf(u'@'));
+  for (const QString& old : QDir(dir_).entryList({key + QStringLiteral("-*.pixels")}, QDir::Files))
+    if (!old.startsWith(hashPart + u'@')) QFile::remove(dir_ + u'/' + old);
+  Header h{};
+  std::memcpy(h.magic, kMagic, sizeof h.magic);
+  h.width = quint32(image.width());
+  h.height = quint32(image.height());
+  h.format = quint32(image.format());
+  QSaveFile out(path);
+  if (!out.open(QIODevice::WriteOnly)) return;
+  out.write(reinterpret_cast<const char*>(&h), sizeof h);
+  out.write(reinterpret_cast<const char*>(image.constBits()), image.sizeInBytes());
+  out.commit();
+}
+
+// FNV-1a over the source's stored bytes: cheap, and the same in every run.
+QString DiskCache::hashOf(const QString& source) {
+  auto it = hashes_.find(source);
+  if (it != hashes_.end()) return *it;
+  QResource res(QStringLiteral(":/zaf/pictures/%1.svg").arg(source));
+  std::uint64_t h = 14695981039346656037ULL;
+  const auto* bytes = res.data();
+  for (qint64 i = 0; bytes && i < res.size(); ++i) h = (h ^ bytes[i]) * 1099511628211ULL;
+  return *hashes_.insert(source, QString::number(h, 16).rightJustified(16, u'0'));
+}
+
+}  // namespace zaf::art

@@ -1,0 +1,42 @@
+// Drawings kept between runs: parsing and drawing the SVG costs a start more than
+// everything else the game does, so a second start at the same scale reads the pixels the
+// first one drew. The files hold the pixels as they are (a small header, then the rows):
+// decoding a PNG would cost a quarter of the start again. A file's name carries a hash of
+// the picture's source, so a new build never meets an old drawing.
+#pragma once
+
+#include <QHash>
+#include <QImage>
+#include <QString>
+
+namespace zaf::art {
+
+class DiskCache {
+ public:
+  // folder: where the drawings go; empty keeps none.
+  explicit DiskCache(QString folder) : dir_(std::move(folder)) {}
+  // $XDG_CACHE_HOME/zafirella, or empty when the system names no cache folder.
+  static QString DefaultFolder();
+
+  // The file for the picture key drawn from source (a picture file of the program) at scale.
+  QString file(const QString& source, const QString& key, qreal scale);
+
+  // The drawing, or a null image when there is none of that size (a damaged file is none).
+  static QImage load(const QString& path, QSize size);
+
+  // Written once the event in hand is done, so that drawing the first frame does not wait
+  // for the disk; through a temporary file, so that no reader meets half a drawing.
+  // Drawings of the same picture from other builds go. Without an event loop, nothing is
+  // written.
+  void save(const QString& path, const QString& key, const QImage& image);
+  // The same, at once.
+  void saveNow(const QString& path, const QString& key, const QImage& image);
+
+ private:
+  QString hashOf(const QString& source);
+
+  QString dir_;
+  QHash<QString, QString> hashes_;
+};
+
+}  // namespace zaf::art

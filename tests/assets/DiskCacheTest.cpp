@@ -1,0 +1,96 @@
+// The drawings kept between runs: what a second start reads is what the first one drew,
+// and a file that is not such a drawing is drawn again rather than shown.
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QSvgRenderer>
+#include <QTemporaryDir>
+
+#include "DiskCache.h"
+#include "Draw.h"
+
+namespace zaf::art {
+namespace {
+
+QImage Panel(qreal scale) {
+  QSvgRenderer svg(QStringLiteral(":/zaf/pictures/panel.svg"));
+  return draw::whole(svg, {275, 750}, scale, Qt::white);
+}
+
+TEST(DiskCache, TheNextStartReadsThePixelsThisOneDrew) {
+  QTemporaryDir dir;
+  DiskCache cache(dir.path());
+  for (qreal scale : {1.0, 0.78125, 1.875}) {
+    const QImage drawn = Panel(scale);
+    const QString path = cache.file("panel", "panel", scale);
+    EXPECT_TRUE(DiskCache::load(path, drawn.size()).isNull());  // nothing yet
+    cache.saveNow(path, "panel", drawn);
+    const QImage read = DiskCache::load(path, drawn.size());
+    EXPECT_EQ(read, drawn) << scale;
+    EXPECT_EQ(read.format(), drawn.format());
+  }
+}
+
+TEST(DiskCache, AFileThatIsNoSuchDrawingIsNone) {
+  QTemporaryDir dir;
+  DiskCache cache(dir.path());
+  const QImage drawn = Panel(1);
+  const QString path = cache.file("panel", "panel", 1);
+  cache.saveNow(path, "panel", drawn);
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+  const QByteArray whole = f.readAll();
+  struct Case {
+    const char* what;
+    QByteArray bytes;
+  };
+  const Case cases[] = {
+      {"cut short", whole.left(whole.size() - 1)},
+      {"a PNG", [&] {
+         QByteArray png;
+         QBuffer buf(&png);
+         buf.open(QIODevice::WriteOnly);
+         drawn.save(&buf, "PNG");
+         return png;
+       }()},
+      {"another size's header", [&] {
+         QByteArray b = whole;
+         b[8] = char(b[8] + 1);
+         return b;
+       }()},
+      {"empty", {}},
+  };
+  for (const Case& c : cases) {
+    QFile w(path);
+    ASSERT_TRUE(w.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    w.write(c.bytes);
+    w.close();
+    EXPECT_TRUE(DiskCache::load(path, drawn.size()).isNull()) << c.what;
+  }
+  // The size asked for must be the size stored.
+  cache.saveNow(path, "panel", drawn);
+  EXPECT_TRUE(DiskCache::load(path, QSize(275, 751)).isNull());
+}
+
+// A drawing from another build's source is left behind when this build stores its own.
+TEST(DiskCache, ADrawingOfAnotherSourceGoesWhenTheNewOneIsStored) {
+  QTemporaryDir dir;
+  DiskCache cache(dir.path());
+  const QImage drawn = Panel(1);
+  QFile stale(dir.filePath("panel-0000000000000000@1000.pixels"));
+  ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+  stale.close();
+  QFile other(dir.filePath("ok-0000000000000000@1000.pixels"));
+  ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+  other.close();
+  const QString path = cache.file("panel", "panel", 1);
+  cache.saveNow(path, "panel", drawn);
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2) << QDir(dir.path()).entryList(QDir::Files).join(' ').toStdString();
+  EXPECT_TRUE(QFile::exists(path));
+  EXPECT_TRUE(other.exists());
+}
+
+}  // namespace
+}  // namespace zaf::art

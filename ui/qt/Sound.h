@@ -1,0 +1,40 @@
+// The Qt front end's sounds: the sound module is loaded when the first game starts, so a
+// start that only shows the board loads no audio stack at all.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "CuePlayer.h"
+
+namespace zaf::ui::qt {
+
+class Sound {
+ public:
+  // How to make the player: by default, from the module beside the program.
+  using Factory = std::function<std::unique_ptr<CuePlayer>(const CueUrls&)>;
+  explicit Sound(Factory factory = ModuleFactory());
+  ~Sound();
+
+  // Loads the player (once). Without the module, or without an audio device, the game is
+  // silent and says so once.
+  void prepare();
+  void play(Cue cue);
+
+  bool prepared() const { return prepared_; }
+  // The last cue asked for; none before the first.
+  std::optional<Cue> last() const { return last_; }
+  CuePlayer* player() const { return player_.get(); }
+
+  // libzafirella-sound.so in the program's folder.
+  static Factory ModuleFactory();
+
+ private:
+  Factory factory_;
+  std::unique_ptr<CuePlayer> player_;
+  std::optional<Cue> last_;
+  bool prepared_ = false;
+};
+
+}  // namespace zaf::ui::qt
