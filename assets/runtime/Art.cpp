@@ -134,7 +134,11 @@ QByteArray cueWav(Cue cue) {
 
 QUrl cueUrl(Cue cue) { return QUrl(QStringLiteral("qrc") + cueFile(cue)); }
 
-QImage programIconImage(int size) { return QImage(QStringLiteral(":/zaf/icon/%1.png").arg(size)); }
+// Stored as plain pixels: reading a PNG would load every image plug-in of Qt first.
+QImage programIconImage(int size) {
+  QFile f(QStringLiteral(":/zaf/icon/%1.pixels").arg(size));
+  return f.open(QIODevice::ReadOnly) ? ReadPixels(f, QSize(size, size)) : QImage();
+}
 
 // Drawn at build time. A window's icon goes to the window manager at every size it holds,
 // decoded at once, so it holds those a title bar or a task switcher shows, up to 128.
@@ -142,7 +146,7 @@ QIcon programIcon() {
   static auto* icon = [] {
     auto* i = new QIcon;
     for (int size : kDesktopIconSizes)
-      if (size <= 128) i->addFile(QStringLiteral(":/zaf/icon/%1.png").arg(size), QSize(size, size));
+      if (size <= 128) i->addPixmap(QPixmap::fromImage(programIconImage(size)));
     return i;
   }();
   return *icon;

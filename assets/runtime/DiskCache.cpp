@@ -29,6 +29,32 @@ bool Plain(QImage::Format f) {
 
 }  // namespace
 
+bool WritePixels(QIODevice& out, const QImage& image) {
+  if (!Plain(image.format())) return false;
+  Header h{};
+  std::memcpy(h.magic, kMagic, sizeof h.magic);
+  h.width = quint32(image.width());
+  h.height = quint32(image.height());
+  h.format = quint32(image.format());
+  return out.write(reinterpret_cast<const char*>(&h), sizeof h) == qint64(sizeof h) &&
+         out.write(reinterpret_cast<const char*>(image.constBits()), image.sizeInBytes()) == image.sizeInBytes();
+}
+
+QImage ReadPixels(QIODevice& in, QSize size) {
+  Header h{};
+  if (in.read(reinterpret_cast<char*>(&h), sizeof h) != sizeof h) return {};
+  if (std::memcmp(h.magic, kMagic, sizeof h.magic) != 0 || !Plain(QImage::Format(h.format)) || h.width == 0 ||
+      h.height == 0 || h.width > 1u << 15 || h.height > 1u << 15)
+    return {};
+  const QSize stored(int(h.width), int(h.height));
+  if (size.isValid() && stored != size) return {};
+  QImage image(stored, QImage::Format(h.format));
+  const qint64 bytes = image.sizeInBytes();
+  if (image.isNull() || in.size() - in.pos() != bytes) return {};
+  if (in.read(reinterpret_cast<char*>(image.bits()), bytes) != bytes) return {};
+  return image;
+}
+
 QString DiskCache::DefaultFolder() {
   const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
   return base.isEmpty() ? QString() : base + QStringLiteral("/zafirella");
@@ -42,16 +68,8 @@ QString DiskCache::file(const QString& source, const QString& key, qreal scale) 
 QImage DiskCache::load(const QString& path, QSize size) {
   if (path.isEmpty()) return {};
   QFile f(path);
-  Header h{};
-  if (!f.open(QIODevice::ReadOnly) || f.read(reinterpret_cast<char*>(&h), sizeof h) != sizeof h) return {};
-  if (std::memcmp(h.magic, kMagic, sizeof h.magic) != 0 || h.width != quint32(size.width()) ||
-      h.height != quint32(size.height()) || !Plain(QImage::Format(h.format)))
-    return {};
-  QImage image(size, QImage::Format(h.format));
-  const qint64 bytes = image.sizeInBytes();
-  if (image.isNull() || f.size() != qint64(sizeof h) + bytes) return {};
-  if (f.read(reinterpret_cast<char*>(image.bits()), bytes) != bytes) return {};
-  return image;
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  return ReadPixels(f, size);
 }
 
 void DiskCache::save(const QString& path, const QString& key, const QImage& image) {
@@ -65,16 +83,8 @@ void DiskCache::saveNow(const QString& path, const QString& key, const QImage& i
   const QString hashPart = name.left(name.indexOf(u'@'));
   for (const QString& old : QDir(dir_).entryList({key + QStringLiteral("-*.pixels")}, QDir::Files))
     if (!old.startsWith(hashPart + u'@')) QFile::remove(dir_ + u'/' + old);
-  Header h{};
-  std::memcpy(h.magic, kMagic, sizeof h.magic);
-  h.width = quint32(image.width());
-  h.height = quint32(image.height());
-  h.format = quint32(image.format());
   QSaveFile out(path);
-  if (!out.open(QIODevice::WriteOnly)) return;
-  out.write(reinterpret_cast<const char*>(&h), sizeof h);
-  out.write(reinterpret_cast<const char*>(image.constBits()), image.sizeInBytes());
-  out.commit();
+  if (out.open(QIODevice::WriteOnly) && WritePixels(out, image)) out.commit();
 }
 
 // FNV-1a over the source's stored bytes: cheap, and the same in every run.

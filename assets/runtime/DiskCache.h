@@ -9,7 +9,15 @@
 #include <QImage>
 #include <QString>
 
+class QIODevice;
+
 namespace zaf::art {
+
+// Pixels as they are: a 20-byte header (magic, width, height, format), then the rows of a
+// 32-bit image. Cheap to read back, and read without Qt's image plug-ins.
+bool WritePixels(QIODevice& out, const QImage& image);
+// The image, or a null one when the bytes are not such pixels (or not of size, if given).
+QImage ReadPixels(QIODevice& in, QSize size = {});
 
 class DiskCache {
  public:

@@ -10,6 +10,7 @@
 
 #include "ArtNames.h"
 #include "BuildError.h"
+#include "DiskCache.h"
 #include "Draw.h"
 #include "JpegWrite.h"
 #include "Rules.h"
@@ -99,8 +100,15 @@ void run(const QString& src, const QString& out, const QString& icons) {
     QByteArray png;
     QBuffer buf(&png);
     buf.open(QIODevice::WriteOnly);
-    draw::whole(iconSvg, {size, size}, 1, Qt::transparent).save(&buf, "PNG");
+    const QImage image = draw::whole(iconSvg, {size, size}, 1, Qt::transparent);
+    image.save(&buf, "PNG");
     writeFile(QStringLiteral("%1/%2/zafirella.png").arg(icons).arg(size), png);
+    // The same pixels for the running program, which reads them without Qt's image plug-ins.
+    QByteArray pixels;
+    QBuffer raw(&pixels);
+    raw.open(QIODevice::WriteOnly);
+    WritePixels(raw, image);
+    writeFile(QStringLiteral("%1/icon/%2.pixels").arg(out).arg(size), pixels);
   }
   const qint64 iconTime = clock.restart();
 

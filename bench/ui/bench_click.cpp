@@ -1,35 +1,74 @@
-// A click on a field as the program handles it, measured inside: from the mouse press
-// reaching the board to the end of the repaint it causes. Runs the real main window on
-// the platform of the environment (xcb under Xvfb) and prints the median and the slowest
-// of a few hundred clicks, in microseconds.
+// A click as the program handles it, measured inside: from the mouse press reaching the
+// window to the end of the repaint it causes. Runs the real main window on the platform of
+// the environment (xcb under Xvfb), at the window size given (default 1024x768), and prints
+// the median, the slowest 5 % and the slowest of a few hundred clicks, in microseconds:
+//   bench_click [WIDTHxHEIGHT] [--new-game]
+// By default the clicks reveal fields; with --new-game they press the new-game button, which
+// deals a board and redraws all 506 fields.
 #include <QApplication>
 #include <QDir>
-#include <QTemporaryDir>
 #include <QMouseEvent>
+#include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "Desktop.h"
 #include "Program.h"
 #include "QtFrontEnd.h"
 
+namespace {
+
+// A press and a release at a form point, then what the event loop does until the repaint
+// is on the screen; returns the microseconds it took.
+double Click(zaf::ui::qt::FormWindow& window, double fx, double fy) {
+  const QPoint at = window.toWindow({int(fx), int(fy), 1, 1}).topLeft();
+  QMouseEvent press(QEvent::MouseButtonPress, at, window.mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  QMouseEvent release(QEvent::MouseButtonRelease, at, window.mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                      Qt::NoModifier);
+  const auto t0 = std::chrono::steady_clock::now();
+  QApplication::sendEvent(&window, &press);
+  QApplication::sendEvent(&window, &release);
+  // The update is queued; two rounds bring it to the paint and its flush.
+  QApplication::processEvents();
+  QApplication::processEvents();
+  return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  int width = 1024, height = 768;
+  bool newGames = false;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--new-game") == 0) newGames = true;
+    else if (std::sscanf(argv[i], "%dx%d", &width, &height) != 2) {
+      std::fprintf(stderr, "usage: bench_click [WIDTHxHEIGHT] [--new-game]\n");
+      return 2;
+    }
+  }
   QTemporaryDir dir;  // the high-score file goes here, not into the caller's folder
   QDir::setCurrent(dir.path());
   zaf::ui::qt::QtFrontEnd frontEnd([](const zaf::ui::qt::CueUrls&) { return nullptr; });  // silent
   zaf::ui::Program program(frontEnd, zaf::desktop::RefusingDisplay(), zaf::SystemFileSystem());
-  frontEnd.start(program, QRect(0, 0, 1024, 768));
+  frontEnd.start(program, QRect(0, 0, width, height));
   zaf::ui::TForm1& form1 = program.Form1;
   zaf::ui::qt::FormWindow& window = frontEnd.mainWindow();
   if (!QTest::qWaitForWindowExposed(&window)) return 1;
+  if (form1.Image4.visible) form1.Image6Click();  // the first start's rules picture
 
   std::vector<double> micros;
   for (std::uint64_t seed = 1; micros.size() < 600; ++seed) {
     form1.random().Seed(seed);
+    if (newGames) {
+      micros.push_back(Click(window, 50, 710));
+      continue;
+    }
     form1.Button2Click();
     QTest::qWait(50);
     const zaf::Board& board = form1.game().board();
@@ -38,24 +77,12 @@ int main(int argc, char** argv) {
       for (int y = 1; y <= zaf::kRows; ++y) {
         // Stay clear of the end of the game, which opens the small windows.
         if (!board.covered(x, y) || t.FreeCount < 40 || t.BagCount >= 24) continue;
-        const QPoint at = window.toWindow({zaf::ui::FieldLeft(x) + 16, zaf::ui::FieldTop(y) + 16, 1, 1}).topLeft();
-        QWidget* vp = &window;
-        QMouseEvent press(QEvent::MouseButtonPress, at, vp->mapToGlobal(at), Qt::LeftButton,
-                          Qt::LeftButton, Qt::NoModifier);
-        QMouseEvent release(QEvent::MouseButtonRelease, at, vp->mapToGlobal(at), Qt::LeftButton,
-                            Qt::NoButton, Qt::NoModifier);
-        const auto t0 = std::chrono::steady_clock::now();
-        QApplication::sendEvent(vp, &press);
-        QApplication::sendEvent(vp, &release);
-        // The update is queued; two rounds bring it to the paint and its flush.
-        QApplication::processEvents();
-        QApplication::processEvents();
-        const auto t1 = std::chrono::steady_clock::now();
-        micros.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+        micros.push_back(Click(window, zaf::ui::FieldLeft(x) + 16, zaf::ui::FieldTop(y) + 16));
       }
   }
   std::sort(micros.begin(), micros.end());
-  std::printf("clicks %zu median_us %.0f p95_us %.0f max_us %.0f\n", micros.size(),
-              micros[micros.size() / 2], micros[micros.size() * 95 / 100], micros.back());
+  std::printf("%s at %dx%d: clicks %zu median_us %.0f p95_us %.0f max_us %.0f\n", newGames ? "new game" : "field",
+              width, height, micros.size(), micros[micros.size() / 2], micros[micros.size() * 95 / 100],
+              micros.back());
   return 0;
 }

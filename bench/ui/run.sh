@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Starts the real program on a fresh Xvfb several times and reports the medians of: exec to
 # the first painted frame, resident memory 2 s later, CPU over 10 idle s with the clock
-# running; then the click-to-repaint time measured inside the program.
+# running; then the click-to-repaint time measured inside the program, for a field and for
+# the new-game button, at 1024 x 768 and (new game) at 2560 x 1440.
 #   bench/ui/run.sh [BUILD_DIR] [RUNS]      (defaults: build, 5)
 # With COMPARE=/path/to/program, that program is started the same way first, as a yardstick
 # from the same machine and run (its window must paint the screen's bottom-left area).
@@ -38,3 +39,12 @@ measure() {
 [ -z "${COMPARE:-}" ] || measure "$COMPARE"
 measure "$build/ui/qt/zafirella"
 "$build/bench/ui/bench_click" 2>/dev/null
+"$build/bench/ui/bench_click" --new-game 2>/dev/null
+
+# A new game on a large screen: 506 fields redrawn at 1.875 times the form's size.
+bigfile=$(mktemp)
+Xvfb -displayfd 3 -screen 0 2560x1440x24 -nolisten tcp 3>"$bigfile" 2>/dev/null &
+big=$!
+trap 'kill $xvfb $big 2>/dev/null; rm -f "$dispfile" "$bigfile"' EXIT
+for _ in $(seq 100); do [ -s "$bigfile" ] && break; sleep 0.05; done
+DISPLAY=":$(cat "$bigfile")" "$build/bench/ui/bench_click" 2560x1440 --new-game 2>/dev/null

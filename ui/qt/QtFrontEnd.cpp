@@ -5,6 +5,8 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QScreen>
+#include <malloc.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -42,7 +44,12 @@ void QtFrontEnd::start(Program& program, QRect geometry) {
   main_->onFirstShow = [&form1] { form1.FormShow(); };
   // What the first frame does not need waits until it is on the screen: the program icon.
   // The sounds wait for the first game.
-  main_->onFirstPaint = [] { QApplication::setWindowIcon(zaf::art::programIcon()); };
+  main_->onFirstPaint = [] {
+    QApplication::setWindowIcon(zaf::art::programIcon());
+    // The start's passing allocations (the font configuration, the first layout) are over:
+    // give their pages back rather than keep them for a peak that will not come again.
+    ::malloc_trim(0);
+  };
   main_->onClose = [&form1] { form1.FormClose(); };
   main_->onToggleFullScreen = [this] { toggleFullScreen(); };
   look_ = form1.options().colourSafe ? zaf::art::TileLook::ColourSafe : zaf::art::TileLook::Catalogue;
