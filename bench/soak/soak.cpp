@@ -27,6 +27,7 @@ struct Options {
   std::uint64_t seed = 1;
   int every = 50;     // a memory line every this many games
   int baseline = 50;  // the game whose memory the last one is compared with
+  bool silent = false;  // without the sound stack, to tell its memory from the game's
 };
 
 long RssKb() {
@@ -39,6 +40,10 @@ long RssKb() {
 bool ParseOptions(int argc, char** argv, Options& o) {
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
+    if (arg == "--silent") {
+      o.silent = true;
+      continue;
+    }
     if (i + 1 >= argc) return false;
     const long long value = std::atoll(argv[++i]);
     if (value <= 0) return false;
@@ -87,7 +92,7 @@ int Soak(zaf::ui::qt::QtTable& table, const Options& options) {
 int main(int argc, char** argv) {
   Options options;
   if (!ParseOptions(argc, argv, options)) {
-    std::fprintf(stderr, "usage: zafirella_soak [--games N] [--seed S] [--every K] [--baseline G]\n");
+    std::fprintf(stderr, "usage: zafirella_soak [--games N] [--seed S] [--every K] [--baseline G] [--silent]\n");
     return 2;
   }
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -102,7 +107,9 @@ int main(int argc, char** argv) {
   }
 
   // The cues in this process, as the sound module would make them.
-  zaf::ui::qt::QtFrontEnd frontEnd([](const zaf::ui::qt::CueUrls& urls) { return std::make_unique<zaf::ui::qt::Cues>(urls); });
+  zaf::ui::qt::QtFrontEnd frontEnd([silent = options.silent](const zaf::ui::qt::CueUrls& urls) {
+    return silent ? nullptr : std::make_unique<zaf::ui::qt::Cues>(urls);
+  });
   zaf::ui::Program program(frontEnd, zaf::desktop::RefusingDisplay(), zaf::SystemFileSystem());
   frontEnd.start(program, QRect(0, 0, 1024, 768));
   if (!QTest::qWaitForWindowExposed(&frontEnd.mainWindow())) {

@@ -135,6 +135,9 @@ void QtFrontEnd::showModal(Form& form) {
   w->show();
   w->raise();
   w->activateWindow();
+  // A game has ended: what its clicks and repaints freed goes back to the system, or the
+  // allocator keeps it scattered and the program grows a little with every game.
+  ::malloc_trim(0);
 }
 
 void QtFrontEnd::hide(Form& form) {
