@@ -31,10 +31,10 @@ bool WindowsTable::click(int x, int y) {
   return ended || fe_.errors.size() != errors;
 }
 
-void WindowsTable::check(std::vector<std::string>& violations) const {
-  const TForm1& form = program_.Form1;
-  const zaf::Board& board = game().board();
-  const zaf::Totals& t = game().totals();
+void CheckWhatTheBoardShows(const TForm1& form, std::vector<std::string>& violations) {
+  const zaf::Board& board = form.game().board();
+  const zaf::Totals& t = form.game().totals();
+  if (form.lblOssz.text != std::to_string(t.Score)) violations.push_back("lblOssz shows " + form.lblOssz.text);
   for (int x = 1; x <= zaf::kColumns; ++x)
     for (int y = 1; y <= zaf::kRows; ++y) {
       const int want = board.covered(x, y) ? 0 : board.code(x, y);
@@ -44,7 +44,10 @@ void WindowsTable::check(std::vector<std::string>& violations) const {
         return;
       }
     }
-  if (form.lblOssz.text != std::to_string(t.Score)) violations.push_back("lblOssz shows " + form.lblOssz.text);
+}
+
+void WindowsTable::check(std::vector<std::string>& violations) const {
+  CheckWhatTheBoardShows(program_.Form1, violations);
   for (const std::string& e : fe_.errors) violations.push_back("error box: " + e);
 }
 

@@ -12,6 +12,10 @@
 
 namespace zaf::ui {
 
+// What the main window shows against what the rules hold: every field's picture (a revealed
+// field its code, a covered one picture 0) and the total. Adds a line for each difference.
+void CheckWhatTheBoardShows(const TForm1& form, std::vector<std::string>& violations);
+
 class WindowsTable final : public zaf::Table {
  public:
   WindowsTable(Program& program, FakeFrontEnd& frontEnd) : program_(program), fe_(frontEnd) {}

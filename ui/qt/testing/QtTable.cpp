@@ -6,6 +6,8 @@
 #include <QMessageBox>
 #include <QTest>
 
+#include "WindowsTable.h"
+
 namespace zaf::ui::qt {
 
 void ClickForm(FormWindow& window, Point p) {
@@ -67,17 +69,7 @@ void QtTable::answerModal() {
 }
 
 void QtTable::check(std::vector<std::string>& violations) const {
-  const TForm1& form = program_.Form1;
-  const zaf::Board& board = game().board();
-  for (int x = 1; x <= zaf::kColumns; ++x)
-    for (int y = 1; y <= zaf::kRows; ++y) {
-      const int want = board.covered(x, y) ? 0 : board.code(x, y);
-      if (form.field(x, y).picture != want) {
-        violations.push_back("field (" + std::to_string(x) + ", " + std::to_string(y) + ") shows " +
-                             std::to_string(form.field(x, y).picture) + ", not " + std::to_string(want));
-        return;
-      }
-    }
+  CheckWhatTheBoardShows(program_.Form1, violations);
   for (const std::string& e : errors_) violations.push_back("error box: " + e);
 }
 
