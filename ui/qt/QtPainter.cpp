@@ -4,7 +4,6 @@
 
 #include <QBitmap>
 #include <QFontMetricsF>
-#include <QHash>
 #include <cmath>
 
 #include "Art.h"
@@ -39,16 +38,9 @@ QPixmap PixmapOf(Picture picture, qreal scale, bool whiteTransparent, zaf::art::
     case Art::Rules: pm = zaf::art::rules(scale); break;
   }
   if (!whiteTransparent || pm.isNull()) return pm;
-  // Only the sound button is drawn so; its two pictures get their masks once per scale.
-  static auto* masked = new QHash<qint64, QPixmap>;
-  const qint64 key = (qint64(picture.art) << 40) | (qint64(picture.index) << 32) | qint64(std::lround(scale * 1000));
-  auto it = masked->find(key);
-  if (it == masked->end()) {
-    QPixmap m = pm;
-    m.setMask(m.createMaskFromColor(Qt::white));
-    it = masked->insert(key, m);
-  }
-  return *it;
+  // Only the sound button is drawn so, and seldom: its mask is made when it is drawn.
+  pm.setMask(pm.createMaskFromColor(Qt::white));
+  return pm;
 }
 
 void QtPainter::fillRect(const Rect& r, Rgb c) {
