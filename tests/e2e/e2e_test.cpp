@@ -39,9 +39,9 @@ bool WaitFor(F ready, std::chrono::milliseconds limit) {
 // One Xvfb of our own: -displayfd picks a free display, so parallel tests never clash.
 class XServer {
  public:
-  XServer() {
+  explicit XServer(const QString& screen = "1024x768x24") {
     xvfb_.setProgram("Xvfb");
-    xvfb_.setArguments({"-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
+    xvfb_.setArguments({"-displayfd", "1", "-screen", "0", screen, "-nolisten", "tcp"});
     xvfb_.setProcessChannelMode(QProcess::SeparateChannels);
     xvfb_.start();
     if (!xvfb_.waitForStarted(5000)) return;
@@ -416,6 +416,49 @@ TEST_P(WindowModeTest, TheFormScalesInItsWindowAndF11FillsTheScreen) {
 
 INSTANTIATE_TEST_SUITE_P(WindowManager, WindowModeTest, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& p) { return p.param ? std::string("Openbox") : std::string("None"); });
+
+// On a large screen the form is drawn at 1.875 times its size: the side panel and the rules
+// picture fill the height, a game deals and plays there, and the pictures are drawn anew at
+// that scale (the screenshots are kept to be looked at).
+TEST_F(E2eTest, ALargeScreenShowsTheFormScaled) {
+  XServer large("2560x1440x24");
+  ASSERT_FALSE(large.display().isEmpty());
+  QProcessEnvironment e = env();
+  e.insert("DISPLAY", large.display());
+  game_.setProgram(ZAF_PROGRAM);
+  game_.setWorkingDirectory(dir_.path());
+  game_.setProcessEnvironment(e);
+  game_.start();
+  ASSERT_TRUE(game_.waitForStarted(5000));
+  const auto shot = [&](const QString& keepAs) {
+    QProcess p;
+    p.start("import", {"-display", large.display(), "-window", "root", QString(ZAF_SHOTS "/") + keepAs});
+    p.waitForFinished(20000);
+    return QImage(QString(ZAF_SHOTS "/") + keepAs).convertToFormat(QImage::Format_RGB32);
+  };
+  // The form is 1.875 times 1024 x 768, centred: 1920 x 1440 from x = 320.
+  const auto at = [](double fx, double fy) { return QPoint(320 + int(fx * 1.875), int(fy * 1.875)); };
+  QImage first;
+  ASSERT_TRUE(WaitFor([&] {
+    first = shot("large-first-start.png");
+    return !first.isNull() && first.pixel(at(150, 740)) != qRgb(0, 0, 0) && tableSize() == 160;
+  }, 20s));
+  std::this_thread::sleep_for(500ms);
+  first = shot("large-first-start.png");
+  // Left of the form lies the margin, in the form's white; the rules picture covers the board.
+  EXPECT_EQ(first.pixel(100, 700), qRgb(255, 255, 255));
+  QProcess click;
+  click.setProcessEnvironment(e);
+  const QPoint button = at(50, 710);
+  click.start("xdotool", {"mousemove", QString::number(button.x()), QString::number(button.y()), "mousedown", "1",
+                          "mouseup", "1"});
+  click.waitForFinished(10000);
+  // A dealt board: the field at (11, 12) shows a covered button or an obstacle, not white.
+  const QPoint field = at(FieldLeft(11) + 16, FieldTop(12) + 16);
+  EXPECT_TRUE(WaitFor([&] { return shot("large-new-game.png").pixel(field) != qRgb(255, 255, 255); }, 5s));
+  game_.terminate();
+  EXPECT_TRUE(endsWith(0));
+}
 
 // Installed, the game starts from the menu in the player's data folder, made when missing.
 TEST_F(E2eTest, TheInstalledLauncherPlaysInTheDataFolder) {
