@@ -1,6 +1,9 @@
 // The sound cues, played straight from the program's embedded sounds.
 #include "Cues.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
 namespace zaf::ui::qt {
 
 Cues::Cues(const CueUrls& urls) {
@@ -12,7 +15,19 @@ Cues::Cues(const CueUrls& urls) {
   }
 }
 
-Cues::~Cues() = default;
+// Qt's sample cache must not be torn down while it still decodes a sound: its destructor, run
+// as the program exits, waits for its loading thread, which waits for the cache. A game ended
+// right after its first start could otherwise hang there. So the loads finish first.
+Cues::~Cues() {
+  const auto loading = [this] {
+    for (const auto& e : effects_)
+      if (e && e->status() == QSoundEffect::Loading) return true;
+    return false;
+  };
+  QElapsedTimer waited;
+  waited.start();
+  while (loading() && waited.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
+}
 
 void Cues::play(Cue cue) {
   last_ = cue;
