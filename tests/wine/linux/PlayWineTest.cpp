@@ -242,28 +242,44 @@ TEST_F(WinePlay, AWholeGameIsPlayedToTheSummary) {
   click(layout().field(first / kRows + 1, first % kRows + 1));
   EXPECT_TRUE(WaitFor([&] { return squares(screenshot())[std::size_t(first)] != covered; }, 5s));
 
-  // Every covered field, column by column, until the end of the game opens a window. One
-  // xdotool run per click, which also looks for the windows. A click that lands where an
-  // OK button is about to appear waits until the game has taken the clicks before it.
+  // Every covered field, column by column, until the end of the game opens a window: a few
+  // clicks per xdotool run, which then looks for the windows. Clicks after the last one land
+  // on a disabled main window or beside the small window's button, but for a field where an
+  // OK button is about to appear: that one waits until the game has taken the clicks before.
   const QString endWindows = kNameWindow + "|" + kSummary;
   const Layout l = layout();
   const QRect nameOk = QRect(l.small(screen_, 400, 300).topLeft() + QPoint(int(168 * l.scale), int(216 * l.scale)),
                              QSize(int(65 * l.scale), int(65 * l.scale))).adjusted(-8, -8, 8, 8);
   const QRect summaryOk = QRect(l.small(screen_, 399, 300).topLeft() + QPoint(int(320 * l.scale), int(216 * l.scale)),
                                 QSize(int(65 * l.scale), int(65 * l.scale))).adjusted(-8, -8, 8, 8);
+  QStringList batch;
+  // true when the game has ended.
+  const auto flush = [&] {
+    if (batch.isEmpty()) return false;
+    batch << "sleep" << "0.02" << "search" << "--onlyvisible" << "--name" << endWindows;
+    const bool ended = xdotool(batch);
+    batch.clear();
+    return ended;
+  };
   int clicks = 0;
-  for (int i = 0; i < int(sq.size()); ++i) {
+  bool ended = false;
+  for (int i = 0; i < int(sq.size()) && !ended; ++i) {
     if (sq[std::size_t(i)] != covered || i == first) continue;
     const QPoint at = l.field(i / kRows + 1, i % kRows + 1);
     if (nameOk.contains(at) || summaryOk.contains(at)) {
+      if ((ended = flush())) break;
       std::this_thread::sleep_for(500ms);
-      if (xdotool({"search", "--onlyvisible", "--name", endWindows})) break;
+      if ((ended = xdotool({"search", "--onlyvisible", "--name", endWindows}))) break;
     }
-    if (++clicks == 150) screenshot("game-in-play.png");
-    if (xdotool({"mousemove", QString::number(at.x()), QString::number(at.y()), "mousedown", "1", "mouseup", "1",
-                 "sleep", "0.01", "search", "--onlyvisible", "--name", endWindows}))
-      break;
+    if (++clicks == 150) {
+      ended = flush();
+      screenshot("game-in-play.png");
+    }
+    batch << "mousemove" << QString::number(at.x()) << QString::number(at.y()) << "mousedown" << "1" << "mouseup"
+          << "1";
+    if (batch.size() >= 6 * 8) ended = flush();
   }
+  if (!ended) flush();
   std::optional<QPoint> nameWindow, summary;
   WaitFor([&] { return bool(nameWindow = window(kNameWindow)) || bool(summary = window(kSummary)); }, 10s);
   ASSERT_TRUE(nameWindow) << "the game ended without a record";
