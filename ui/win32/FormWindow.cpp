@@ -205,7 +205,13 @@ LRESULT CALLBACK FormWindow::Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM
     self->tooltip_ = nullptr;
     return ::DefWindowProcW(hwnd, message, wParam, lParam);
   }
-  return self->handle(message, wParam, lParam);
+  // Nothing a handler throws may cross the system's frames; the form's own handlers report
+  // theirs already (Form::run), so what comes here is beyond reporting.
+  try {
+    return self->handle(message, wParam, lParam);
+  } catch (...) {
+    return ::DefWindowProcW(hwnd, message, wParam, lParam);
+  }
 }
 
 LRESULT FormWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -289,7 +295,11 @@ LRESULT FormWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
 
 LRESULT CALLBACK FormWindow::EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
                                       DWORD_PTR self) {
-  return reinterpret_cast<FormWindow*>(self)->editMessage(hwnd, message, wParam, lParam);
+  try {
+    return reinterpret_cast<FormWindow*>(self)->editMessage(hwnd, message, wParam, lParam);
+  } catch (...) {
+    return ::DefSubclassProc(hwnd, message, wParam, lParam);
+  }
 }
 
 // The edit box keeps every key but those that close its window, and takes only what the

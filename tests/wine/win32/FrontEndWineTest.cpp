@@ -9,8 +9,10 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "Desktop.h"
 #include "GdiPainter.h"
@@ -18,7 +20,6 @@
 #include "MemoryFiles.h"
 #include "Program.h"
 #include "RecordingScreen.h"
-#include "Text.h"
 #include "Win32FrontEnd.h"
 
 namespace zaf::ui::win32 {
@@ -47,6 +48,63 @@ bool PumpUntil(F ready, std::chrono::milliseconds limit) {
   return true;
 }
 
+// A message box of this thread that is on the screen, or nullptr.
+HWND OpenBox() {
+  HWND found = nullptr;
+  ::EnumThreadWindows(
+      ::GetCurrentThreadId(),
+      [](HWND w, LPARAM out) -> BOOL {
+        wchar_t name[16] = {};
+        ::GetClassNameW(w, name, 16);
+        if (std::wstring(name) != L"#32770" || !::IsWindowVisible(w)) return TRUE;
+        *reinterpret_cast<HWND*>(out) = w;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&found));
+  return found;
+}
+
+// While it lives, answers every message box that this thread opens, from a timer that runs
+// inside the box's own loop: what the box said is kept, and its OK pressed.
+class BoxAnswerer {
+ public:
+  struct Box {
+    std::wstring caption, text;
+    HWND owner = nullptr;
+  };
+  BoxAnswerer() {
+    current_ = this;
+    timer_ = ::SetTimer(nullptr, 0, 20, &BoxAnswerer::Tick);
+  }
+  ~BoxAnswerer() {
+    ::KillTimer(nullptr, timer_);
+    current_ = nullptr;
+  }
+  BoxAnswerer(const BoxAnswerer&) = delete;
+  BoxAnswerer& operator=(const BoxAnswerer&) = delete;
+
+  std::vector<Box> boxes;
+
+ private:
+  static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
+    HWND box = OpenBox();
+    if (current_ == nullptr || box == nullptr || current_->answered_.count(box) != 0) return;
+    current_->answered_.insert(box);
+    Box seen;
+    wchar_t text[256] = {};
+    ::GetWindowTextW(box, text, 256);
+    seen.caption = text;
+    ::GetDlgItemTextW(box, 0xFFFF, text, 256);  // the message's static text
+    seen.text = text;
+    seen.owner = ::GetWindow(box, GW_OWNER);
+    current_->boxes.push_back(seen);
+    ::PostMessageW(box, WM_COMMAND, IDOK, 0);
+  }
+  static inline BoxAnswerer* current_ = nullptr;
+  UINT_PTR timer_ = 0;
+  std::set<HWND> answered_;
+};
+
 class FrontEndTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -63,10 +121,11 @@ class FrontEndTest : public testing::Test {
 
   // The windows as the program makes them; the main one with that client area at the
   // screen's top-left corner, or filling the screen.
-  void start(std::optional<RECT> client = RECT{0, 0, 1024, 768}) {
+  void start(std::optional<RECT> client = RECT{0, 0, 1024, 768},
+             std::unique_ptr<zaf::desktop::Display> display = zaf::desktop::RefusingDisplay()) {
     stop();
     fe = std::make_unique<Win32FrontEnd>(::GetModuleHandleW(nullptr));
-    program = std::make_unique<Program>(*fe, zaf::desktop::RefusingDisplay(), files);
+    program = std::make_unique<Program>(*fe, std::move(display), files);
     fe->start(*program, client);
     Pump();
   }
@@ -277,48 +336,43 @@ TEST(GdiPainterTest, TextIsDrawnAsPlainText) {
 TEST_F(FrontEndTest, TheErrorBoxWaitsForTheEventInHand) {
   start();
   fe->showError("A HISCORE.DAT nem olvasható.");
-  const auto box = [] {
-    HWND found = nullptr;
-    ::EnumThreadWindows(
-        ::GetCurrentThreadId(),
-        [](HWND w, LPARAM out) -> BOOL {
-          wchar_t name[16] = {};
-          ::GetClassNameW(w, name, 16);
-          if (std::wstring(name) != L"#32770" || !::IsWindowVisible(w)) return TRUE;
-          *reinterpret_cast<HWND*>(out) = w;
-          return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&found));
-    return found;
-  };
-  EXPECT_EQ(box(), nullptr) << "the box opened inside the call";
+  EXPECT_EQ(OpenBox(), nullptr) << "the box opened inside the call";
+  BoxAnswerer answer;
+  EXPECT_TRUE(PumpUntil([&] { return !answer.boxes.empty(); }, 10s));
+  ASSERT_EQ(answer.boxes.size(), 1u);
+  EXPECT_EQ(answer.boxes[0].caption, L"Zafirella");
+  EXPECT_EQ(answer.boxes[0].text, L"A HISCORE.DAT nem olvashat\u00f3.");
+  EXPECT_EQ(answer.boxes[0].owner, main());
+  EXPECT_TRUE(PumpUntil([] { return OpenBox() == nullptr; }, 5s));
+}
 
-  // The box's own loop runs while it is open: a timer of this thread answers it.
-  struct Seen {
-    std::wstring caption, text;
-    HWND owner = nullptr;
-  };
-  static Seen seen;
-  seen = {};
-  static std::function<HWND()> find;
-  find = box;
-  const UINT_PTR timer = ::SetTimer(nullptr, 0, 20, [](HWND, UINT, UINT_PTR, DWORD) {
-    HWND b = find();
-    if (b == nullptr || !seen.caption.empty()) return;
-    wchar_t text[256] = {};
-    ::GetWindowTextW(b, text, 256);
-    seen.caption = text;
-    ::GetDlgItemTextW(b, 0xFFFF, text, 256);  // the message's static text
-    seen.text = text;
-    seen.owner = ::GetWindow(b, GW_OWNER);
-    ::PostMessageW(b, WM_COMMAND, IDOK, 0);
-  });
-  EXPECT_TRUE(PumpUntil([] { return !seen.caption.empty(); }, 10s));
-  ::KillTimer(nullptr, timer);
-  EXPECT_EQ(seen.caption, L"Zafirella");
-  EXPECT_EQ(seen.text, L"A HISCORE.DAT nem olvashat\u00f3.");
-  EXPECT_EQ(seen.owner, main());
-  EXPECT_TRUE(PumpUntil([&] { return box() == nullptr; }, 5s));
+// A display whose icon save fails, as when the shell's process cannot be opened.
+class RefusedIcons final : public zaf::desktop::Display {
+ public:
+  void SaveDesktopIcons() override { throw zaf::desktop::SystemError("System Error.  Code: 5.\nAccess is denied."); }
+  void RestoreDesktopIcons() override {}
+  zaf::desktop::Mode RecordMode() override { return {}; }
+  long SetDisplayMode(std::uint32_t, std::uint32_t, std::uint32_t) override { return -1; }
+};
+
+// Start-up stopped at the icon save: the design's bordered window, and the error box once
+// it is on the screen; otherwise the main window fills the screen, with the program's icon.
+TEST_F(FrontEndTest, TheMainWindowFillsTheScreenUnlessTheIconSaveFailed) {
+  start(std::nullopt);
+  EXPECT_TRUE(fe->fullScreen());
+  EXPECT_NE(::GetClassLongPtrW(main(), GCLP_HICON), 0) << "no program icon";
+
+  BoxAnswerer answer;
+  start(std::nullopt, std::make_unique<RefusedIcons>());
+  EXPECT_TRUE(PumpUntil([&] { return !answer.boxes.empty(); }, 10s));
+  ASSERT_EQ(answer.boxes.size(), 1u);
+  EXPECT_EQ(answer.boxes[0].text, L"System Error.  Code: 5.\nAccess is denied.");
+  EXPECT_FALSE(fe->fullScreen());
+  EXPECT_NE(::GetWindowLongPtrW(main(), GWL_STYLE) & WS_CAPTION, 0);
+  RECT client{};
+  ::GetClientRect(main(), &client);
+  EXPECT_EQ(client.right, 1014);
+  EXPECT_EQ(client.bottom, 674);
 }
 
 // The buttons show the hand; the panel around them does not.
