@@ -65,6 +65,10 @@ GdiPainter::GdiPainter(HDC dc, const Scaling& scaling, const FormDesc& form, Pic
       fonts_(fonts),
       look_(look) {}
 
+GdiPainter::~GdiPainter() {
+  if (pictureDc_ != nullptr) ::DeleteDC(pictureDc_);
+}
+
 void GdiPainter::fillRect(const Rect& r, Rgb color) {
   const PixelRect p = Intersect(scaling_.edges(r), form_);
   if (p.empty()) return;
@@ -81,7 +85,8 @@ void GdiPainter::drawPicture(Picture picture, const Rect& clip, bool whiteTransp
   if (visible.empty()) return;
   const Bitmap* bitmap = pictures_.get(picture, look_, whiteTransparent, at.width(), at.height());
   if (bitmap == nullptr) return;
-  HDC source = ::CreateCompatibleDC(dc_);
+  if (pictureDc_ == nullptr) pictureDc_ = ::CreateCompatibleDC(dc_);
+  HDC source = pictureDc_;
   HGDIOBJ old = ::SelectObject(source, bitmap->handle);
   const int dx = visible.left - at.left, dy = visible.top - at.top;
   if (bitmap->opaque) {
@@ -92,7 +97,6 @@ void GdiPainter::drawPicture(Picture picture, const Rect& clip, bool whiteTransp
                  visible.width(), visible.height(), blend);
   }
   ::SelectObject(source, old);
-  ::DeleteDC(source);
 }
 
 void GdiPainter::drawText(const Rect& r, std::string_view utf8, const FontDesc& font, Align align) {

@@ -36,6 +36,9 @@ class GdiPainter final : public Painter {
   // drawing inside the form's own rectangle as well.
   GdiPainter(HDC dc, const Scaling& scaling, const FormDesc& form, Pictures& pictures, Fonts& fonts,
              zaf::art::TileLook look);
+  ~GdiPainter() override;
+  GdiPainter(const GdiPainter&) = delete;
+  GdiPainter& operator=(const GdiPainter&) = delete;
 
   void fillRect(const Rect& r, Rgb color) override;
   void drawPicture(Picture picture, const Rect& clip, bool whiteTransparent) override;
@@ -44,6 +47,7 @@ class GdiPainter final : public Painter {
 
  private:
   HDC dc_;
+  HDC pictureDc_ = nullptr;  // holds a picture while it is copied; made for the first one
   Scaling scaling_;
   PixelRect form_;
   Pictures& pictures_;

@@ -142,20 +142,26 @@ Bitmap Pictures::load(const std::string& name, int percent, bool whiteTransparen
   HGLOBAL loaded = ::LoadResource(module_, found);
   const void* bytes = loaded != nullptr ? ::LockResource(loaded) : nullptr;
   if (bytes == nullptr) return {};
-  IStream* stream = ::SHCreateMemStream(static_cast<const BYTE*>(bytes), ::SizeofResource(module_, found));
-  if (stream == nullptr) return {};
-  Gdiplus::Bitmap decoded(stream);
-  stream->Release();
-  if (decoded.GetLastStatus() != Gdiplus::Ok) return {};
+  // GDI+ may read the stream as long as the bitmap lives: it goes only after the copy below.
+  std::unique_ptr<IStream, void (*)(IStream*)> stream(
+      ::SHCreateMemStream(static_cast<const BYTE*>(bytes), ::SizeofResource(module_, found)),
+      [](IStream* s) { s->Release(); });
+  if (!stream) return {};
   // Work in premultiplied ARGB from here on: GDI+ resamples it without dark fringes.
-  const int sourceWidth = static_cast<int>(decoded.GetWidth()), sourceHeight = static_cast<int>(decoded.GetHeight());
-  Gdiplus::Bitmap source(sourceWidth, sourceHeight, PixelFormat32bppPARGB);
+  int sourceWidth = 0, sourceHeight = 0;
+  std::unique_ptr<Gdiplus::Bitmap> copy;
   {
-    Gdiplus::Graphics g(&source);
+    Gdiplus::Bitmap decoded(stream.get());
+    if (decoded.GetLastStatus() != Gdiplus::Ok) return {};
+    sourceWidth = static_cast<int>(decoded.GetWidth());
+    sourceHeight = static_cast<int>(decoded.GetHeight());
+    copy = std::make_unique<Gdiplus::Bitmap>(sourceWidth, sourceHeight, PixelFormat32bppPARGB);
+    Gdiplus::Graphics g(copy.get());
     g.SetCompositingMode(Gdiplus::CompositingModeSourceCopy);
     g.DrawImage(&decoded, Gdiplus::Rect(0, 0, sourceWidth, sourceHeight), 0, 0, sourceWidth, sourceHeight,
                 Gdiplus::UnitPixel);
   }
+  Gdiplus::Bitmap& source = *copy;
   if (whiteTransparent) KeyOutWhite(source);
   if (sourceWidth == width && sourceHeight == height) return ToDib(source);
 

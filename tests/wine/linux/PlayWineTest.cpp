@@ -57,7 +57,10 @@ struct Layout {
     return {int(std::lround(offsetX + x * scale)), int(std::lround(offsetY + y * scale))};
   }
   QPoint field(int x, int y) const { return at(FieldLeft(x) + 16, FieldTop(y) + 16); }
-  QRect square(int x, int y) const { return QRect(at(FieldLeft(x), FieldTop(y)), at(FieldLeft(x) + 32, FieldTop(y) + 32)).adjusted(0, 0, -1, -1); }
+  // The pixels a field's square is drawn on.
+  QRect square(int x, int y) const {
+    return QRect(at(FieldLeft(x), FieldTop(y)), at(FieldLeft(x) + 32, FieldTop(y) + 32)).adjusted(0, 0, -1, -1);
+  }
   // A small window of w x h form pixels, centred on the screen at the main window's scale.
   QRect small(QSize screen, int w, int h) const {
     const QSize size(int(std::lround(w * scale)), int(std::lround(h * scale)));
