@@ -64,6 +64,7 @@ if(TARGET zafirella)
 
   add_executable(game_wine_tests win32/GameWineTest.cpp)
   target_link_libraries(game_wine_tests PRIVATE zaf_win32 zaf_desktop GTest::gtest GTest::gtest_main)
+  target_compile_definitions(game_wine_tests PRIVATE ZAF_VERSION="${ZAF_VERSION}")
   add_dependencies(game_wine_tests game_beside_tests watchdog_beside_tests mode_holder fake_shell)
   zaf_warnings(game_wine_tests)
 

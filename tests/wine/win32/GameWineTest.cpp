@@ -1,9 +1,10 @@
-// The Windows program whole, under Wine, driven from a test program in the same prefix: the
-// exit button, the system's close and the end of the session end it with exit code 0; with
-// the fake shell running, the icon positions are in the registry once it is up, and an icon
-// the shell moved meanwhile is back after the exit; on Xorg's dummy server the display is the
-// game's 1024 x 768 while it runs and the player's mode again after it, also when the game is
-// killed (its watchdog). The game is zafirella.exe beside this program, with its watchdog.
+// The Windows program whole, under Wine, driven from a test program in the same prefix: its
+// answers to --help and --version on a pipe; the exit button, the system's close and the end
+// of the session end it with exit code 0; with the fake shell running, the icon positions are
+// in the registry once it is up, and an icon the shell moved meanwhile is back after the exit;
+// on Xorg's dummy server the display is the game's 1024 x 768 while it runs and the player's
+// mode again after it, also when the game is killed (its watchdog). The game is zafirella.exe
+// beside this program, with its watchdog.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -152,6 +153,22 @@ INSTANTIATE_TEST_SUITE_P(
                              ::SendMessageW(w, WM_ENDSESSION, TRUE, 0);
                            }}),
     [](const auto& p) { return std::string(p.param.name); });
+
+// Without a console of its own, the game writes --help and --version to the stream it was
+// given and says 0; an option it does not know ends it with 2.
+TEST(GameCommandLine, AnswersOnTheStreamItWasGiven) {
+  Holder version(ownFolder() + L"zafirella.exe", L"--version");
+  ASSERT_TRUE(version.started());
+  EXPECT_EQ(version.line(), "zafirella " ZAF_VERSION);
+  EXPECT_EQ(version.exitCode(), 0u);
+
+  Holder help(ownFolder() + L"zafirella.exe", L"--help");
+  EXPECT_EQ(help.line(), "Haszn\xC3\xA1lat: zafirella [KAPCSOL\xC3\x93K]");
+  EXPECT_EQ(help.exitCode(), 0u);
+
+  Holder wrong(ownFolder() + L"zafirella.exe", L"--fullscreen");
+  EXPECT_EQ(wrong.exitCode(), 2u);
+}
 
 class GameIcons : public testing::Test {
  protected:

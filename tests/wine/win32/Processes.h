@@ -96,6 +96,12 @@ class Holder {
   }
   void kill() { ::TerminateProcess(process_, 9); }
   void wait() { ::WaitForSingleObject(process_, INFINITE); }
+  DWORD exitCode() {
+    wait();
+    DWORD code = 0;
+    ::GetExitCodeProcess(process_, &code);
+    return code;
+  }
 
   // Its watchdog helper, opened to wait for it and read its exit code; null when it has none.
   HANDLE helper() const {
