@@ -52,3 +52,25 @@ zaf_warnings(watchdog_wine_tests)
 add_executable(hiscore_wine_tests win32/HiscoreWineTest.cpp)
 target_link_libraries(hiscore_wine_tests PRIVATE zaf_hiscore_testing GTest::gtest)
 zaf_warnings(hiscore_wine_tests)
+
+# The game itself, started whole by the tests beside which it is copied, as it ships beside
+# its watchdog (copied above).
+if(TARGET zafirella)
+  set(game_beside ${CMAKE_CURRENT_BINARY_DIR}/zafirella.exe)
+  add_custom_command(OUTPUT ${game_beside}
+                     COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:zafirella> ${game_beside}
+                     DEPENDS zafirella)
+  add_custom_target(game_beside_tests DEPENDS ${game_beside})
+
+  add_executable(game_wine_tests win32/GameWineTest.cpp)
+  target_link_libraries(game_wine_tests PRIVATE zaf_win32 zaf_desktop GTest::gtest GTest::gtest_main)
+  target_compile_definitions(game_wine_tests PRIVATE ZAF_VERSION="${ZAF_VERSION}")
+  add_dependencies(game_wine_tests game_beside_tests watchdog_beside_tests mode_holder fake_shell)
+  zaf_warnings(game_wine_tests)
+
+  # The front end in the test's own process, with the game's resources linked in.
+  add_executable(front_end_wine_tests win32/FrontEndWineTest.cpp $<TARGET_OBJECTS:zaf_win32_resources>)
+  target_link_libraries(front_end_wine_tests PRIVATE
+    zaf_win32 zaf_hiscore_testing zaf_game_testing GTest::gtest GTest::gtest_main)
+  zaf_warnings(front_end_wine_tests)
+endif()

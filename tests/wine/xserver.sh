@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs a command against a private X server of its own and stops the server afterwards.
 #   xserver.sh xorg COMMAND...   Xorg with the dummy video driver (xorg-dummy.conf beside this script)
-#   xserver.sh xvfb COMMAND...   Xvfb with its one screen
+#   xserver.sh xvfb COMMAND...   Xvfb with its one screen, 1280 x 1024
+#   xserver.sh xvfb:WxH COMMAND...  Xvfb with a screen of W x H pixels
 # The command's exit code is the script's. When WINEPREFIX is set, Wine's server is waited
 # for before the X server goes, so that no Wine process outlives its display.
 set -uo pipefail
@@ -15,7 +16,10 @@ trap 'rm -rf "$tmp"' EXIT
 case "$kind" in
   xorg) Xorg -displayfd 3 -config "$here/xorg-dummy.conf" -noreset -nolisten tcp -novtswitch \
           -logfile "$tmp/xorg.log" 3>"$tmp/display" >"$tmp/server.out" 2>&1 & ;;
-  xvfb) Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$tmp/display" >"$tmp/server.out" 2>&1 & ;;
+  xvfb|xvfb:*)
+    size=1280x1024
+    [ "$kind" = xvfb ] || size=${kind#xvfb:}
+    Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$tmp/display" >"$tmp/server.out" 2>&1 & ;;
   *) echo "xserver.sh: unknown server $kind" >&2; exit 2 ;;
 esac
 server=$!

@@ -12,31 +12,10 @@
 
 #include "Desktop.h"
 #include "ShellFixture.h"
+#include "ShellProcess.h"
 
 namespace zaf::wine {
 namespace {
-
-constexpr const char* kKey = "Software\\Korvex\\Iconhold";
-
-struct Value {
-  DWORD type = 0;
-  std::vector<BYTE> data;
-};
-
-std::map<std::string, Value> readKey() {
-  std::map<std::string, Value> values;
-  HKEY key = nullptr;
-  if (::RegOpenKeyExA(HKEY_CURRENT_USER, kKey, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS) return values;
-  for (DWORD i = 0;; ++i) {
-    char name[1024];
-    BYTE data[64];
-    DWORD nameSize = sizeof name, dataSize = sizeof data, type = 0;
-    if (::RegEnumValueA(key, i, name, &nameSize, nullptr, &type, data, &dataSize) != ERROR_SUCCESS) break;
-    values[name] = {type, std::vector<BYTE>(data, data + dataSize)};
-  }
-  ::RegCloseKey(key);
-  return values;
-}
 
 void writeKey(const std::vector<std::pair<std::string, Value>>& values) {
   ::RegDeleteKeyA(HKEY_CURRENT_USER, kKey);
@@ -48,67 +27,6 @@ void writeKey(const std::vector<std::pair<std::string, Value>>& values) {
   }
   ::RegCloseKey(key);
 }
-
-std::vector<BYTE> point(int x, int y) {
-  std::vector<BYTE> bytes(8);
-  for (int i = 0; i < 4; ++i) {
-    bytes[static_cast<std::size_t>(i)] = static_cast<BYTE>(static_cast<unsigned>(x) >> (8 * i));
-    bytes[static_cast<std::size_t>(4 + i)] = static_cast<BYTE>(static_cast<unsigned>(y) >> (8 * i));
-  }
-  return bytes;
-}
-
-std::string programBeside(const char* name) {
-  char path[MAX_PATH];
-  const DWORD length = ::GetModuleFileNameA(nullptr, path, MAX_PATH);
-  std::string self(path, length);
-  return self.substr(0, self.find_last_of("\\/") + 1) + name;
-}
-
-// The fake shell in its own process, from start to close.
-class FakeShell {
- public:
-  explicit FakeShell(bool autoArrange) {
-    const std::string event = "zaf-fake-shell-" + std::to_string(::GetCurrentProcessId());
-    HANDLE ready = ::CreateEventA(nullptr, TRUE, FALSE, event.c_str());
-    std::string command = "\"" + programBeside("fake_shell.exe") + "\" " + event + (autoArrange ? " autoarrange" : "");
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
-    if (::CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process_)) {
-      ::CloseHandle(process_.hThread);
-      HANDLE both[] = {ready, process_.hProcess};
-      started_ = ::WaitForMultipleObjects(2, both, FALSE, 20000) == WAIT_OBJECT_0;
-    }
-    ::CloseHandle(ready);
-    progman_ = ::FindWindowA("Progman", nullptr);
-    listView_ = ::FindWindowExA(::FindWindowExA(progman_, nullptr, nullptr, nullptr), nullptr, nullptr, nullptr);
-  }
-  ~FakeShell() {
-    if (process_.hProcess == nullptr) return;
-    if (progman_ != nullptr) ::PostMessageA(progman_, WM_CLOSE, 0, 0);
-    if (::WaitForSingleObject(process_.hProcess, 5000) != WAIT_OBJECT_0) ::TerminateProcess(process_.hProcess, 1);
-    ::CloseHandle(process_.hProcess);
-  }
-  bool started() const { return started_ && listView_ != nullptr; }
-  POINT position(int index) const {
-    const auto packed = static_cast<DWORD>(::SendMessageA(progman_, kQueryPosition, static_cast<WPARAM>(index), 0));
-    return {static_cast<short>(LOWORD(packed)), static_cast<short>(HIWORD(packed))};
-  }
-  void move(int index, int x, int y) const {
-    ::SendMessageA(listView_, LVM_SETITEMPOSITION, static_cast<WPARAM>(index), MAKELPARAM(x, y));
-  }
-  void moveAll() const {
-    for (int i = 0; i < count(); ++i) move(i, 500 + 10 * i, 400);
-  }
-  int count() const { return static_cast<int>(::SendMessageA(listView_, LVM_GETITEMCOUNT, 0, 0)); }
-  LONG style() const { return ::GetWindowLongA(listView_, GWL_STYLE); }
-
- private:
-  PROCESS_INFORMATION process_{};
-  HWND progman_ = nullptr;
-  HWND listView_ = nullptr;
-  bool started_ = false;
-};
 
 bool samePlace(POINT p, int x, int y) { return p.x == x && p.y == y; }
 

@@ -1,0 +1,424 @@
+// The Win32 front end in this process under Wine, on an X server: the mouse on a scaled
+// window and its margins, a double click, the name box's keyboard and paste, plain text, the
+// error box, the small windows over a disabled main window, the hand cursor, the clock's
+// timer and F11. The program's pictures and cues are linked into this test as they are into
+// the game.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Desktop.h"
+#include "GdiPainter.h"
+#include "HiscoreRec.h"
+#include "MemoryFiles.h"
+#include "Program.h"
+#include "RecordingScreen.h"
+#include "Win32FrontEnd.h"
+
+namespace zaf::ui::win32 {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Lets the windows handle what waits for them: paints, posted messages, timers.
+void Pump() {
+  MSG msg;
+  while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    if (msg.message == WM_QUIT) continue;
+    ::TranslateMessage(&msg);
+    ::DispatchMessageW(&msg);
+  }
+}
+
+template <class F>
+bool PumpUntil(F ready, std::chrono::milliseconds limit) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  while (!ready()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    Pump();
+    std::this_thread::sleep_for(10ms);
+  }
+  return true;
+}
+
+// A message box of this thread that is on the screen, or nullptr.
+HWND OpenBox() {
+  HWND found = nullptr;
+  ::EnumThreadWindows(
+      ::GetCurrentThreadId(),
+      [](HWND w, LPARAM out) -> BOOL {
+        wchar_t name[16] = {};
+        ::GetClassNameW(w, name, 16);
+        if (std::wstring(name) != L"#32770" || !::IsWindowVisible(w)) return TRUE;
+        *reinterpret_cast<HWND*>(out) = w;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&found));
+  return found;
+}
+
+// While it lives, answers every message box that this thread opens, from a timer that runs
+// inside the box's own loop: what the box said is kept, and its OK pressed.
+class BoxAnswerer {
+ public:
+  struct Box {
+    std::wstring caption, text;
+    HWND owner = nullptr;
+  };
+  BoxAnswerer() {
+    current_ = this;
+    timer_ = ::SetTimer(nullptr, 0, 20, &BoxAnswerer::Tick);
+  }
+  ~BoxAnswerer() {
+    ::KillTimer(nullptr, timer_);
+    current_ = nullptr;
+  }
+  BoxAnswerer(const BoxAnswerer&) = delete;
+  BoxAnswerer& operator=(const BoxAnswerer&) = delete;
+
+  std::vector<Box> boxes;
+
+ private:
+  static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
+    HWND box = OpenBox();
+    if (current_ == nullptr || box == nullptr || current_->answered_.count(box) != 0) return;
+    current_->answered_.insert(box);
+    Box seen;
+    wchar_t text[256] = {};
+    ::GetWindowTextW(box, text, 256);
+    seen.caption = text;
+    ::GetDlgItemTextW(box, 0xFFFF, text, 256);  // the message's static text
+    seen.text = text;
+    seen.owner = ::GetWindow(box, GW_OWNER);
+    current_->boxes.push_back(seen);
+    ::PostMessageW(box, WM_COMMAND, IDOK, 0);
+  }
+  static inline BoxAnswerer* current_ = nullptr;
+  UINT_PTR timer_ = 0;
+  std::set<HWND> answered_;
+};
+
+class FrontEndTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    // A table of the five defaults: no first run, so the board is not under the rules.
+    std::vector<unsigned char> bytes;
+    for (int rank = 1; rank <= 5; ++rank) {
+      const zaf::THiscoreRec rec = zaf::DefaultEntry(rank, 45000.0);
+      const auto* p = reinterpret_cast<const unsigned char*>(&rec);
+      bytes.insert(bytes.end(), p, p + sizeof rec);
+    }
+    files.files["HISCORE.DAT"] = bytes;
+  }
+  void TearDown() override { stop(); }
+
+  // The windows as the program makes them; the main one with that client area at the
+  // screen's top-left corner, or filling the screen.
+  void start(std::optional<RECT> client = RECT{0, 0, 1024, 768},
+             std::unique_ptr<zaf::desktop::Display> display = zaf::desktop::RefusingDisplay()) {
+    stop();
+    fe = std::make_unique<Win32FrontEnd>(::GetModuleHandleW(nullptr));
+    program = std::make_unique<Program>(*fe, std::move(display), files);
+    fe->start(*program, client);
+    Pump();
+  }
+  void stop() {
+    fe.reset();  // the windows first: they refer to the forms
+    program.reset();
+    Pump();
+  }
+
+  TForm1& form() { return program->Form1; }
+  HWND main() { return fe->mainWindow().handle(); }
+  HWND handle(const Form& f) { return fe->window(f)->handle(); }
+
+  // A press and a release of the left button on a pixel of a window.
+  static void click(HWND w, int x, int y) {
+    ::SendMessageW(w, WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
+    ::SendMessageW(w, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+    ::SendMessageW(w, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+  }
+  // A click on a point of the main window's form.
+  void clickForm(double x, double y) {
+    const Scaling& s = fe->mainWindow().scaling();
+    click(main(), s.x(x), s.y(y));
+  }
+  void newGame(std::uint64_t seed) {
+    form().random().Seed(seed);
+    clickForm(50, 710);
+  }
+  // The one field that a click disarmed, or (0, 0).
+  std::pair<int, int> disarmed() {
+    for (int x = 1; x <= zaf::kColumns; ++x)
+      for (int y = 1; y <= zaf::kRows; ++y)
+        if (!form().field(x, y).armed) return {x, y};
+    return {0, 0};
+  }
+
+  zaf::MemoryFiles files;
+  std::unique_ptr<Win32FrontEnd> fe;
+  std::unique_ptr<Program> program;
+};
+
+struct Hit {
+  POINT pixel;  // in the window
+  int x, y;     // the field it reaches; 0 for none
+};
+
+// At 800 x 600 a window pixel covers 1.28 form pixels: a press and its release on one pixel
+// reach one field, the field whose square holds the pixel's middle.
+const Hit kScaledHits[] = {
+    {{484, 234}, 11, 9},  // form (620.2, 300.2): the first pixel of (11, 9)
+    {{483, 234}, 10, 9},  // form (618.9, 300.2)
+    {{789, 78}, 22, 3},   // right of the board
+    {{250, 593}, 1, 23},  // below the board
+    {{231, 78}, 0, 0},    // left of the board
+};
+
+TEST_F(FrontEndTest, AScaledWindowPassesEveryPixelToTheFieldBeneathIt) {
+  start(RECT{0, 0, 800, 600});
+  ASSERT_DOUBLE_EQ(fe->mainWindow().scaling().scale, 800.0 / 1024.0);
+  for (const Hit& h : kScaledHits) {
+    SCOPED_TRACE(testing::Message() << "pixel (" << h.pixel.x << ", " << h.pixel.y << ")");
+    newGame(7);
+    click(main(), h.pixel.x, h.pixel.y);
+    EXPECT_EQ(disarmed(), std::make_pair(h.x, h.y));
+  }
+}
+
+// On a wide screen the form is centred; the margins beside it take no click.
+TEST_F(FrontEndTest, TheMarginsOfAWideScreenTakeNoClick) {
+  start(RECT{0, 0, 1200, 768});
+  ASSERT_EQ(fe->mainWindow().scaling().scale, 1.0);
+  newGame(7);
+  click(main(), 1200 - 40, 100);  // right of the form: column 22's strip would reach here
+  EXPECT_EQ(disarmed(), std::make_pair(0, 0));
+  click(main(), 88 + 1010, 100);  // the strip right of the board, inside the form
+  EXPECT_EQ(disarmed(), std::make_pair(22, 3));
+}
+
+TEST_F(FrontEndTest, ADoubleClickOnTheNewGameButtonDealsOnce) {
+  start();
+  newGame(3);
+  const zaf::Board first = form().game().board();
+  form().random().Seed(4);
+  // As the system sends it: a press and a release, then a press that is a double click.
+  const LPARAM at = MAKELPARAM(50, 710);
+  ::SendMessageW(main(), WM_LBUTTONDOWN, MK_LBUTTON, at);
+  ::SendMessageW(main(), WM_LBUTTONUP, 0, at);
+  ::SendMessageW(main(), WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+  ::SendMessageW(main(), WM_LBUTTONUP, 0, at);
+  zaf::Random once(4);
+  zaf::RecordingScreen screen;
+  zaf::THiscoreTable table{};
+  zaf::Game expected(screen, once, table);
+  expected.newGame();
+  EXPECT_EQ(form().game().board().FieldCode, expected.board().FieldCode);
+  EXPECT_NE(form().game().board().FieldCode, first.FieldCode);
+}
+
+void Type(HWND edit, const std::wstring& text) {
+  for (wchar_t c : text) ::SendMessageW(edit, WM_CHAR, c, 1);
+}
+
+void SetClipboard(HWND owner, const std::wstring& text) {
+  ASSERT_TRUE(::OpenClipboard(owner));
+  ::EmptyClipboard();
+  HGLOBAL memory = ::GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
+  std::memcpy(::GlobalLock(memory), text.c_str(), (text.size() + 1) * sizeof(wchar_t));
+  ::GlobalUnlock(memory);
+  ::SetClipboardData(CF_UNICODETEXT, memory);
+  ::CloseClipboard();
+}
+
+std::wstring TextOf(HWND edit) {
+  wchar_t text[64] = {};
+  ::GetWindowTextW(edit, text, 64);
+  return text;
+}
+
+// The high-score file keeps names in Windows-1250, 20 characters at most: the box refuses
+// the rest as it is typed or pasted, and Enter closes its window.
+TEST_F(FrontEndTest, TheNameBoxTakesWhatTheFileCanHold) {
+  start();
+  bool closed = false;
+  program->Form2.ShowModal(1234, [&] { closed = true; });
+  Pump();
+  HWND edit = fe->window(program->Form2)->edit();
+  ASSERT_NE(edit, nullptr);
+  EXPECT_EQ(::GetFocus(), edit);
+
+  Type(edit, L"Zs\u00f3fi\u65e5\U0001F600\u20ac\u0151\u0080");  // 日, an emoji and a C1 control go
+  EXPECT_EQ(TextOf(edit), L"Zs\u00f3fi\u20ac\u0151");
+
+  SetClipboard(main(), L"Kincs\r\nm\u00e1sik sor");  // the first line only
+  ::SendMessageW(edit, WM_PASTE, 0, 0);
+  EXPECT_EQ(TextOf(edit), L"Zs\u00f3fi\u20ac\u0151Kincs");
+  SetClipboard(main(), L"ab\u65e5");  // a character the file cannot hold: none of it
+  ::SendMessageW(edit, WM_PASTE, 0, 0);
+  EXPECT_EQ(TextOf(edit), L"Zs\u00f3fi\u20ac\u0151Kincs");
+  SetClipboard(main(), std::wstring(30, L'x'));
+  ::SendMessageW(edit, WM_PASTE, 0, 0);
+  EXPECT_EQ(TextOf(edit), L"Zs\u00f3fi\u20ac\u0151Kincs" + std::wstring(8, L'x'));
+
+  EXPECT_EQ(program->Form2.name(), "Zs\xC3\xB3" "fi\xE2\x82\xAC\xC5\x91" "Kincsxxxxxxxx");
+  ::SendMessageW(edit, WM_KEYDOWN, VK_RETURN, 1);
+  EXPECT_TRUE(closed);
+  EXPECT_FALSE(::IsWindowVisible(handle(program->Form2)));
+  EXPECT_TRUE(::IsWindowEnabled(main()));
+}
+
+// The summary window opens in the middle of the screen at the main window's scale, and the
+// main window takes no input until it closes; Space closes it.
+TEST_F(FrontEndTest, TheSmallWindowsAreModalAndCentred) {
+  start(RECT{0, 0, 800, 600});
+  program->Form3.ShowModal(zaf::Totals{});
+  Pump();
+  HWND summary = handle(program->Form3);
+  ASSERT_TRUE(::IsWindowVisible(summary));
+  EXPECT_FALSE(::IsWindowEnabled(main()));
+  RECT r{};
+  ::GetWindowRect(summary, &r);
+  const int width = int(std::lround(399 * 800.0 / 1024)), height = int(std::lround(300 * 800.0 / 1024));
+  EXPECT_EQ(r.right - r.left, width);
+  EXPECT_EQ(r.bottom - r.top, height);
+  const int screenWidth = ::GetSystemMetrics(SM_CXSCREEN), screenHeight = ::GetSystemMetrics(SM_CYSCREEN);
+  EXPECT_EQ(r.left, (screenWidth - width) / 2);
+  EXPECT_EQ(r.top, (screenHeight - height) / 2);
+
+  ::SendMessageW(summary, WM_KEYDOWN, VK_SPACE, 1);
+  EXPECT_FALSE(::IsWindowVisible(summary));
+  EXPECT_TRUE(::IsWindowEnabled(main()));
+}
+
+// Where a text is drawn, "&" is a character, never the mark of a mnemonic.
+TEST(GdiPainterTest, TextIsDrawnAsPlainText) {
+  HDC dc = ::CreateCompatibleDC(nullptr);
+  BITMAPINFO info{};
+  info.bmiHeader = {sizeof info.bmiHeader, 200, -40, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  void* bits = nullptr;
+  HBITMAP bitmap = ::CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HGDIOBJ old = ::SelectObject(dc, bitmap);
+  Pictures pictures(::GetModuleHandleW(nullptr));
+  Fonts fonts;
+  const FormDesc desc{"Test", "", 200, 40, {255, 255, 255}, {}, {}};
+  GdiPainter painter(dc, Scaling{}, desc, pictures, fonts, zaf::art::TileLook::Catalogue);
+  const FontDesc font{Face::Arial, 20, false, false, {0, 0, 0}};
+  // The inked columns of a text drawn from the left.
+  const auto inked = [&](const char* text) {
+    painter.fillRect({0, 0, 200, 40}, {255, 255, 255});
+    painter.drawText({0, 0, 200, 40}, text, font, Align::Left);
+    ::GdiFlush();
+    int right = 0;
+    const auto* px = static_cast<const std::uint32_t*>(bits);
+    for (int y = 0; y < 40; ++y)
+      for (int x = 0; x < 200; ++x)
+        if ((px[y * 200 + x] & 0xFFFFFF) != 0xFFFFFF) right = std::max(right, x + 1);
+    return right;
+  };
+  const int ab = inked("ab"), withAmpersand = inked("a&b");
+  EXPECT_GT(withAmpersand, ab + 5) << "the & was read as a mnemonic";
+  EXPECT_EQ(painter.textWidth("a&b", font), painter.textWidth("ab", font) + painter.textWidth("&", font));
+  ::SelectObject(dc, old);
+  ::DeleteObject(bitmap);
+  ::DeleteDC(dc);
+}
+
+// The box opens once the event in hand is done, over the window the player is in: caption
+// "Zafirella", the message as the window layer gives it.
+TEST_F(FrontEndTest, TheErrorBoxWaitsForTheEventInHand) {
+  start();
+  fe->showError("A HISCORE.DAT nem olvasható.");
+  EXPECT_EQ(OpenBox(), nullptr) << "the box opened inside the call";
+  BoxAnswerer answer;
+  EXPECT_TRUE(PumpUntil([&] { return !answer.boxes.empty(); }, 10s));
+  ASSERT_EQ(answer.boxes.size(), 1u);
+  EXPECT_EQ(answer.boxes[0].caption, L"Zafirella");
+  EXPECT_EQ(answer.boxes[0].text, L"A HISCORE.DAT nem olvashat\u00f3.");
+  EXPECT_EQ(answer.boxes[0].owner, main());
+  EXPECT_TRUE(PumpUntil([] { return OpenBox() == nullptr; }, 5s));
+}
+
+// A display whose icon save fails, as when the shell's process cannot be opened.
+class RefusedIcons final : public zaf::desktop::Display {
+ public:
+  void SaveDesktopIcons() override { throw zaf::desktop::SystemError("System Error.  Code: 5.\nAccess is denied."); }
+  void RestoreDesktopIcons() override {}
+  zaf::desktop::Mode RecordMode() override { return {}; }
+  long SetDisplayMode(std::uint32_t, std::uint32_t, std::uint32_t) override { return -1; }
+};
+
+// Start-up stopped at the icon save: the design's bordered window, and the error box once
+// it is on the screen; otherwise the main window fills the screen, with the program's icon.
+TEST_F(FrontEndTest, TheMainWindowFillsTheScreenUnlessTheIconSaveFailed) {
+  start(std::nullopt);
+  EXPECT_TRUE(fe->fullScreen());
+  EXPECT_NE(::GetClassLongPtrW(main(), GCLP_HICON), 0) << "no program icon";
+
+  BoxAnswerer answer;
+  start(std::nullopt, std::make_unique<RefusedIcons>());
+  EXPECT_TRUE(PumpUntil([&] { return !answer.boxes.empty(); }, 10s));
+  ASSERT_EQ(answer.boxes.size(), 1u);
+  EXPECT_EQ(answer.boxes[0].text, L"System Error.  Code: 5.\nAccess is denied.");
+  EXPECT_FALSE(fe->fullScreen());
+  EXPECT_NE(::GetWindowLongPtrW(main(), GWL_STYLE) & WS_CAPTION, 0);
+  RECT client{};
+  ::GetClientRect(main(), &client);
+  EXPECT_EQ(client.right, 1014);
+  EXPECT_EQ(client.bottom, 674);
+}
+
+// The buttons show the hand; the panel around them does not.
+TEST_F(FrontEndTest, TheButtonsShowTheHand) {
+  start();
+  const auto cursorAt = [&](int x, int y) {
+    ::SetCursorPos(x, y);
+    Pump();
+    ::SendMessageW(main(), WM_SETCURSOR, reinterpret_cast<WPARAM>(main()), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    return ::GetCursor();
+  };
+  EXPECT_EQ(cursorAt(235, 711), ::LoadCursorW(nullptr, IDC_HAND));  // exit
+  EXPECT_EQ(cursorAt(150, 600), ::LoadCursorW(nullptr, IDC_ARROW));  // the high-score box
+}
+
+// Timer1 is the game clock: a dealt game's treasure value drains through the main window's
+// timer.
+TEST_F(FrontEndTest, TheClockTicksThroughTheMainWindowsTimer) {
+  start();
+  newGame(5);
+  EXPECT_TRUE(PumpUntil([&] { return form().game().totals().ClockTicks > 0; }, 5s));
+}
+
+// F11: from the full screen to an ordinary window with a border, and back to the whole screen.
+TEST_F(FrontEndTest, F11TogglesTheFullScreen) {
+  start(std::nullopt);
+  ASSERT_TRUE(fe->fullScreen());
+  const int screenWidth = ::GetSystemMetrics(SM_CXSCREEN), screenHeight = ::GetSystemMetrics(SM_CYSCREEN);
+  RECT client{};
+  ::GetClientRect(main(), &client);
+  EXPECT_EQ(client.right, screenWidth);
+  EXPECT_EQ(client.bottom, screenHeight);
+
+  ::SendMessageW(main(), WM_KEYDOWN, VK_F11, 1);
+  EXPECT_FALSE(fe->fullScreen());
+  EXPECT_NE(::GetWindowLongPtrW(main(), GWL_STYLE) & WS_CAPTION, 0);
+  ::GetClientRect(main(), &client);
+  EXPECT_LT(client.right, screenWidth);
+
+  ::SendMessageW(main(), WM_KEYDOWN, VK_F11, 1);
+  EXPECT_TRUE(fe->fullScreen());
+  EXPECT_EQ(::GetWindowLongPtrW(main(), GWL_STYLE) & WS_CAPTION, 0);
+  ::GetClientRect(main(), &client);
+  EXPECT_EQ(client.right, screenWidth);
+  EXPECT_EQ(client.bottom, screenHeight);
+}
+
+}  // namespace
+}  // namespace zaf::ui::win32

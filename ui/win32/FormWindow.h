@@ -1,0 +1,91 @@
+// A window of the game on Win32: paints its form scaled to fit and centred through a back
+// buffer, and passes the mouse and the keys on in form pixels; the hand cursor, the tooltips
+// and the edit box laid over its place on the form.
+#pragma once
+
+#include "Win32.h"
+
+#include <functional>
+#include <string>
+
+#include "ArtNames.h"
+#include "Form.h"
+#include "GdiPainter.h"
+#include "Pictures.h"
+#include "Scaling.h"
+
+namespace zaf::ui::win32 {
+
+// The window class of every form.
+inline constexpr wchar_t kFormClass[] = L"ZafirellaForm";
+
+// Whether a character may go into a name: what the high-score file's Windows-1250 holds,
+// printable. Editing keys (below U+0020) are the edit box's own business.
+bool NameCharacter(wchar_t c);
+
+class FormWindow {
+ public:
+  // The window class, with the program icon of instance; once per process is enough.
+  static void registerClass(HINSTANCE instance);
+
+  FormWindow(Form& form, Pictures& pictures);
+  ~FormWindow();
+  FormWindow(const FormWindow&) = delete;
+  FormWindow& operator=(const FormWindow&) = delete;
+
+  // Makes the window, hidden, with its outer edges at bounds.
+  void create(HINSTANCE instance, HWND owner, DWORD style, DWORD exStyle, const RECT& bounds);
+  HWND handle() const { return hwnd_; }
+  Form& form() const { return form_; }
+  const Scaling& scaling() const { return scaling_; }
+  // How the far hints are drawn.
+  void setTileLook(zaf::art::TileLook look) { look_ = look; }
+  // The form's edit box, nullptr when it has none.
+  HWND edit() const { return edit_; }
+  // Repaints the part of the window a form rectangle touches, once the event in hand is done.
+  void invalidate(const Rect& area);
+
+  // The system's close command (Alt+F4, the taskbar), or the program's.
+  std::function<void()> onClose;
+  // F11: between a window and the full screen.
+  std::function<void()> onToggleFullScreen;
+  // The window's scale changed.
+  std::function<void()> onScaleChanged;
+  // Messages the form's window has no use for (timers, the program's own): true when one
+  // was handled, with its result.
+  std::function<bool(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)> onMessage;
+
+ private:
+  static LRESULT CALLBACK Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+  static LRESULT CALLBACK EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                                   DWORD_PTR self);
+  LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT editMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+  void paint();
+  void resized();
+  void pasteName();
+  void dropBuffer();
+  Point formPoint(LPARAM lParam) const;
+  static bool keyOf(WPARAM virtualKey, Key& key);
+
+  Form& form_;
+  Pictures& pictures_;
+  Fonts fonts_;
+  HWND hwnd_ = nullptr;
+  Scaling scaling_;
+  zaf::art::TileLook look_ = zaf::art::TileLook::Catalogue;
+  int width_ = 0, height_ = 0;  // the client area
+
+  // The back buffer: the whole client area, painted in the parts that changed.
+  HDC buffer_ = nullptr;
+  HBITMAP bufferBitmap_ = nullptr;
+  HGDIOBJ bufferOld_ = nullptr;
+
+  HWND edit_ = nullptr;
+  const Control* editControl_ = nullptr;
+  HFONT editFont_ = nullptr;
+  HWND tooltip_ = nullptr;
+  std::wstring tip_;  // what the tooltip shows now
+};
+
+}  // namespace zaf::ui::win32
