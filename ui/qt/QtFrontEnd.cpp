@@ -50,7 +50,11 @@ void QtFrontEnd::start(Program& program, QRect geometry) {
     // give their pages back rather than keep them for a peak that will not come again.
     ::malloc_trim(0);
   };
-  main_->onClose = [&form1] { form1.FormClose(); };
+  main_->onClose = [this, &form1] {
+    // The program ends with this close: an error box posted now would never open.
+    closing_ = true;
+    form1.FormClose();
+  };
   main_->onToggleFullScreen = [this] { toggleFullScreen(); };
   look_ = form1.options().colourSafe ? zaf::art::TileLook::ColourSafe : zaf::art::TileLook::Catalogue;
   main_->setTileLook(look_);
@@ -147,7 +151,9 @@ void QtFrontEnd::hide(Form& form) {
 // Posted, so that the box opens once the event in hand is done (a window being shown
 // appears first).
 void QtFrontEnd::showError(const std::string& text) {
-  QTimer::singleShot(0, [message = QString::fromStdString(text)] { ShowErrorBox(message); });
+  const QString message = QString::fromStdString(text);
+  if (closing_) ShowErrorBox(message);
+  else QTimer::singleShot(0, [message] { ShowErrorBox(message); });
 }
 
 std::string QtFrontEnd::editText(const Form& form, const Control&) const {

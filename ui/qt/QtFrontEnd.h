@@ -57,6 +57,7 @@ class QtFrontEnd final : public FrontEnd {
   std::array<QTimer, 2> timers_;
   Sound sound_;
   QRect windowed_;  // where the ordinary window was, for F11
+  bool closing_ = false;  // the main window's close handler runs
 };
 
 // The error box: caption "Zafirella", the error icon, one OK button, plain text; modal

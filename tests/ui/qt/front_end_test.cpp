@@ -266,6 +266,24 @@ TEST_F(QtWindowTest, TheMainWindowFillsTheScreenUnlessTheIconSaveFailed) {
   EXPECT_EQ(window().size(), QSize(1014, 674));
 }
 
+// An error of the close (the icons could not be put back) is shown before the program ends,
+// not posted to an event loop that is about to stop.
+TEST_F(QtWindowTest, AnErrorOfTheCloseIsShownBeforeTheEnd) {
+  class FailingRestore final : public zaf::desktop::Display {
+   public:
+    void SaveDesktopIcons() override {}
+    void RestoreDesktopIcons() override { throw zaf::desktop::SystemError("A call to an OS function failed"); }
+    zaf::desktop::Mode RecordMode() override { return {}; }
+    long SetDisplayMode(std::uint32_t, std::uint32_t, std::uint32_t) override { return -1; }
+  };
+  start({1024, 768}, std::make_unique<FailingRestore>());
+  QString text;
+  watch([&](QWidget* w) { text = AnswerErrorBox(w); });
+  clickForm(CentreOf(form().Image2));  // the red cross: the box opens inside the close
+  EXPECT_EQ(text, "A call to an OS function failed.");
+  EXPECT_FALSE(window().isVisible());
+}
+
 TEST_F(QtWindowTest, TheButtonsShowTheHandAndTheirTooltips) {
   start();
   const QPoint exit = window().toWindow({235, 711, 1, 1}).topLeft();
