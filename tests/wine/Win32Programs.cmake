@@ -71,6 +71,6 @@ if(TARGET zafirella)
   # The front end in the test's own process, with the game's resources linked in.
   add_executable(front_end_wine_tests win32/FrontEndWineTest.cpp $<TARGET_OBJECTS:zaf_win32_resources>)
   target_link_libraries(front_end_wine_tests PRIVATE
-    zaf_win32 zaf_hiscore_testing zaf_game_testing GTest::gtest GTest::gtest_main)
+    zaf_win32 zaf_ui_testing zaf_hiscore_testing zaf_game_testing GTest::gtest GTest::gtest_main)
   zaf_warnings(front_end_wine_tests)
 endif()

@@ -11,6 +11,7 @@
 #include "Cues.h"
 #include "QtPainter.h"
 #include "QtWindowTest.h"
+#include "ScaledHits.h"
 
 namespace zaf::ui::qt::test {
 namespace {
@@ -23,29 +24,15 @@ std::pair<int, int> Disarmed(const TForm1& form) {
   return {0, 0};
 }
 
-struct Hit {
-  QPoint pixel;  // in the window
-  int x, y;      // the field it reaches; 0 for none
-};
-
-// At 800 x 600 a window pixel covers 1.28 form pixels: a press and its release on one pixel
-// reach one field, the field whose square holds the pixel's middle.
-const Hit kScaledHits[] = {
-    {{484, 234}, 11, 9},   // form (620.2, 300.2): the first pixel of (11, 9)
-    {{483, 234}, 10, 9},   // form (618.9, 300.2)
-    {{789, 78}, 22, 3},    // right of the board
-    {{250, 593}, 1, 23},   // below the board
-    {{231, 78}, 0, 0},     // left of the board
-};
-
 TEST_F(QtWindowTest, AScaledWindowPassesEveryPixelToTheFieldBeneathIt) {
-  start({800, 600});
+  start({kScaledWidth, kScaledHeight});
   ASSERT_DOUBLE_EQ(window().scale(), 800.0 / 1024.0);
-  for (const Hit& h : kScaledHits) {
-    SCOPED_TRACE(testing::Message() << "pixel (" << h.pixel.x() << ", " << h.pixel.y() << ")");
+  for (const ScaledHit& h : kScaledHits) {
+    SCOPED_TRACE(testing::Message() << "pixel (" << h.px << ", " << h.py << ")");
     newGame(7);
-    QTest::mouseMove(&window(), h.pixel);
-    QTest::mouseClick(&window(), Qt::LeftButton, {}, h.pixel);
+    const QPoint pixel(h.px, h.py);
+    QTest::mouseMove(&window(), pixel);
+    QTest::mouseClick(&window(), Qt::LeftButton, {}, pixel);
     EXPECT_EQ(Disarmed(form()), std::make_pair(h.x, h.y));
   }
 }

@@ -20,6 +20,7 @@
 #include "MemoryFiles.h"
 #include "Program.h"
 #include "RecordingScreen.h"
+#include "ScaledHits.h"
 #include "Win32FrontEnd.h"
 
 namespace zaf::ui::win32 {
@@ -167,28 +168,13 @@ class FrontEndTest : public testing::Test {
   std::unique_ptr<Program> program;
 };
 
-struct Hit {
-  POINT pixel;  // in the window
-  int x, y;     // the field it reaches; 0 for none
-};
-
-// At 800 x 600 a window pixel covers 1.28 form pixels: a press and its release on one pixel
-// reach one field, the field whose square holds the pixel's middle.
-const Hit kScaledHits[] = {
-    {{484, 234}, 11, 9},  // form (620.2, 300.2): the first pixel of (11, 9)
-    {{483, 234}, 10, 9},  // form (618.9, 300.2)
-    {{789, 78}, 22, 3},   // right of the board
-    {{250, 593}, 1, 23},  // below the board
-    {{231, 78}, 0, 0},    // left of the board
-};
-
 TEST_F(FrontEndTest, AScaledWindowPassesEveryPixelToTheFieldBeneathIt) {
-  start(RECT{0, 0, 800, 600});
+  start(RECT{0, 0, kScaledWidth, kScaledHeight});
   ASSERT_DOUBLE_EQ(fe->mainWindow().scaling().scale, 800.0 / 1024.0);
-  for (const Hit& h : kScaledHits) {
-    SCOPED_TRACE(testing::Message() << "pixel (" << h.pixel.x << ", " << h.pixel.y << ")");
+  for (const ScaledHit& h : kScaledHits) {
+    SCOPED_TRACE(testing::Message() << "pixel (" << h.px << ", " << h.py << ")");
     newGame(7);
-    click(main(), h.pixel.x, h.pixel.y);
+    click(main(), h.px, h.py);
     EXPECT_EQ(disarmed(), std::make_pair(h.x, h.y));
   }
 }
