@@ -95,6 +95,18 @@ QPixmap picture(Picture which, qreal scale) {
   });
 }
 
+QImage storedPicture(Picture which, qreal scale) {
+  if (scale <= 0 || which == Picture::OkButton || which == Picture::ClockFace) return {};
+  const QString name = fileOf(which);
+  return DiskCache::map(disk().file(name, name, scale), draw::deviceSize(logicalSize(which), scale));
+}
+
+QImage storedRules(qreal scale) {
+  if (scale <= 0 || scale == 1) return {};
+  const QString path = disk().file(QStringLiteral("rules"), QStringLiteral("rules"), scale);
+  return DiskCache::map(path, draw::deviceSize({kRulesSize.width, kRulesSize.height}, scale));
+}
+
 QImage rulesPicture() { return decodeJpeg(rulesJpeg()); }
 
 QByteArray rulesJpeg() {

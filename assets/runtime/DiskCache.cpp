@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 
 namespace zaf::art {
 namespace {
@@ -25,6 +26,18 @@ struct Header {
 // The 32-bit formats the drawings come in: rows of whole pixels, nothing to convert.
 bool Plain(QImage::Format f) {
   return f == QImage::Format_RGB32 || f == QImage::Format_ARGB32 || f == QImage::Format_ARGB32_Premultiplied;
+}
+
+// The format of the drawing the header announces, with its size in *stored; Format_Invalid
+// when it is no such drawing, not of size (if given), or bodyBytes do not hold its rows.
+QImage::Format CheckedHeader(const Header& h, QSize size, QSize* stored, qint64 bodyBytes) {
+  if (std::memcmp(h.magic, kMagic, sizeof h.magic) != 0 || !Plain(QImage::Format(h.format)) || h.width == 0 ||
+      h.height == 0 || h.width > 1u << 15 || h.height > 1u << 15)
+    return QImage::Format_Invalid;
+  *stored = QSize(int(h.width), int(h.height));
+  if (size.isValid() && *stored != size) return QImage::Format_Invalid;
+  if (bodyBytes != qint64(h.width) * qint64(h.height) * 4) return QImage::Format_Invalid;
+  return QImage::Format(h.format);
 }
 
 }  // namespace
@@ -43,15 +56,12 @@ bool WritePixels(QIODevice& out, const QImage& image) {
 QImage ReadPixels(QIODevice& in, QSize size) {
   Header h{};
   if (in.read(reinterpret_cast<char*>(&h), sizeof h) != sizeof h) return {};
-  if (std::memcmp(h.magic, kMagic, sizeof h.magic) != 0 || !Plain(QImage::Format(h.format)) || h.width == 0 ||
-      h.height == 0 || h.width > 1u << 15 || h.height > 1u << 15)
-    return {};
-  const QSize stored(int(h.width), int(h.height));
-  if (size.isValid() && stored != size) return {};
-  QImage image(stored, QImage::Format(h.format));
+  QSize stored;
+  const QImage::Format format = CheckedHeader(h, size, &stored, in.size() - in.pos());
+  if (format == QImage::Format_Invalid) return {};
+  QImage image(stored, format);
   const qint64 bytes = image.sizeInBytes();
-  if (image.isNull() || in.size() - in.pos() != bytes) return {};
-  if (in.read(reinterpret_cast<char*>(image.bits()), bytes) != bytes) return {};
+  if (image.isNull() || in.read(reinterpret_cast<char*>(image.bits()), bytes) != bytes) return {};
   return image;
 }
 
@@ -70,6 +80,25 @@ QImage DiskCache::load(const QString& path, QSize size) {
   QFile f(path);
   if (!f.open(QIODevice::ReadOnly)) return {};
   return ReadPixels(f, size);
+}
+
+QImage DiskCache::map(const QString& path, QSize size) {
+  if (path.isEmpty()) return {};
+  auto file = std::make_unique<QFile>(path);
+  Header h{};
+  if (!file->open(QIODevice::ReadOnly) || file->read(reinterpret_cast<char*>(&h), sizeof h) != sizeof h) return {};
+  QSize stored;
+  const QImage::Format format = CheckedHeader(h, size, &stored, file->size() - qint64(sizeof h));
+  if (format == QImage::Format_Invalid) return {};
+  const uchar* pixels = file->map(0, file->size());
+  if (!pixels) return {};
+  // The file stays open, and mapped, for as long as the image (or a copy of it) lives.
+  QImage image(
+      pixels + sizeof h, stored.width(), stored.height(), qsizetype(stored.width()) * 4, format,
+      [](void* f) { delete static_cast<QFile*>(f); }, file.get());
+  if (image.isNull()) return {};
+  file.release();
+  return image;
 }
 
 void DiskCache::save(const QString& path, const QString& key, const QImage& image) {

@@ -26,18 +26,36 @@ TEST(DiskCache, TheNextStartReadsThePixelsThisOneDrew) {
     const QImage drawn = Panel(scale);
     const QString path = cache.file("panel", "panel", scale);
     EXPECT_TRUE(DiskCache::load(path, drawn.size()).isNull());  // nothing yet
+    EXPECT_TRUE(DiskCache::map(path, drawn.size()).isNull());
     cache.saveNow(path, "panel", drawn);
-    const QImage read = DiskCache::load(path, drawn.size());
-    EXPECT_EQ(read, drawn) << scale;
-    EXPECT_EQ(read.format(), drawn.format());
+    for (const QImage& read : {DiskCache::load(path, drawn.size()), DiskCache::map(path, drawn.size())}) {
+      EXPECT_EQ(read, drawn) << scale;
+      EXPECT_EQ(read.format(), drawn.format());
+    }
   }
 }
 
-TEST(DiskCache, AFileThatIsNoSuchDrawingIsNone) {
+// The panel at scale 1, and where a cache in a folder of its own keeps it.
+class StoredPanel : public ::testing::Test {
+ protected:
   QTemporaryDir dir;
-  DiskCache cache(dir.path());
+  DiskCache cache{dir.path()};
   const QImage drawn = Panel(1);
   const QString path = cache.file("panel", "panel", 1);
+};
+
+// A mapped drawing stays whole while it lives, even when a newer one replaces its file.
+TEST_F(StoredPanel, AMappedDrawingOutlivesItsReplacement) {
+  cache.saveNow(path, "panel", drawn);
+  const QImage mapped = DiskCache::map(path, drawn.size());
+  QImage other = drawn;
+  other.fill(Qt::black);
+  cache.saveNow(path, "panel", other);
+  EXPECT_EQ(mapped, drawn);
+  EXPECT_EQ(DiskCache::map(path, drawn.size()), other);
+}
+
+TEST_F(StoredPanel, AFileThatIsNoSuchDrawingIsNone) {
   cache.saveNow(path, "panel", drawn);
   QFile f(path);
   ASSERT_TRUE(f.open(QIODevice::ReadWrite));
@@ -68,24 +86,22 @@ TEST(DiskCache, AFileThatIsNoSuchDrawingIsNone) {
     w.write(c.bytes);
     w.close();
     EXPECT_TRUE(DiskCache::load(path, drawn.size()).isNull()) << c.what;
+    EXPECT_TRUE(DiskCache::map(path, drawn.size()).isNull()) << c.what;
   }
   // The size asked for must be the size stored.
   cache.saveNow(path, "panel", drawn);
   EXPECT_TRUE(DiskCache::load(path, QSize(275, 751)).isNull());
+  EXPECT_TRUE(DiskCache::map(path, QSize(275, 751)).isNull());
 }
 
 // A drawing from another build's source is left behind when this build stores its own.
-TEST(DiskCache, ADrawingOfAnotherSourceGoesWhenTheNewOneIsStored) {
-  QTemporaryDir dir;
-  DiskCache cache(dir.path());
-  const QImage drawn = Panel(1);
+TEST_F(StoredPanel, ADrawingOfAnotherSourceGoesWhenTheNewOneIsStored) {
   QFile stale(dir.filePath("panel-0000000000000000@1000.pixels"));
   ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
   stale.close();
   QFile other(dir.filePath("ok-0000000000000000@1000.pixels"));
   ASSERT_TRUE(other.open(QIODevice::WriteOnly));
   other.close();
-  const QString path = cache.file("panel", "panel", 1);
   cache.saveNow(path, "panel", drawn);
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2) << QDir(dir.path()).entryList(QDir::Files).join(' ').toStdString();
   EXPECT_TRUE(QFile::exists(path));
