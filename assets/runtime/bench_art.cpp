@@ -2,6 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
+#include <QPainter>
 #include <QPixmap>
 #include <QSvgRenderer>
 
@@ -79,6 +80,29 @@ void loadRules(benchmark::State& state) {
   }
 }
 BENCHMARK(loadRules)->Unit(benchmark::kMillisecond);
+
+// What a readout's repaint pays for the panel behind it (a strip of 140 x 24 form pixels at
+// scale 1): from the pixmap kept in memory (0) or from the drawing on disk, mapped for the
+// paint (1), as the windows paint it once a disk copy exists.
+void panelStrip(benchmark::State& state) {
+  using zaf::art::Picture;
+  const QPixmap kept = zaf::art::picture(Picture::PanelBackground, 1);
+  QCoreApplication::processEvents();  // writes the disk copy
+  if (state.range(0) == 1 && zaf::art::storedPicture(Picture::PanelBackground, 1).isNull()) {
+    state.SkipWithError("no cache folder");
+    return;
+  }
+  QImage screen(140, 24, QImage::Format_RGB32);
+  for (auto _ : state) {
+    QPainter p(&screen);
+    p.translate(-100, -300);
+    if (state.range(0) == 1)
+      p.drawImage(0, 0, zaf::art::storedPicture(Picture::PanelBackground, 1));
+    else
+      p.drawPixmap(0, 0, kept);
+  }
+}
+BENCHMARK(panelStrip)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
