@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -66,7 +67,7 @@ long long CpuNs(pid_t pid) {
 
 int main(int argc, char** argv) {
   if (argc != 2) {
-    std::cerr << "usage: bench_start PROGRAM   (on the display in $DISPLAY, screen 1024x768)\n";
+    std::cerr << "usage: bench_start PROGRAM   (on the display in $DISPLAY, black before the start)\n";
     return 2;
   }
   const std::string program = std::filesystem::absolute(argv[1]);
@@ -119,7 +120,13 @@ int main(int argc, char** argv) {
   std::this_thread::sleep_until(start + 2s);
   const long rss = RssKb(game);
 
-  Run({"xdotool", "mousemove", "50", "710", "mousedown", "1", "mouseup", "1"});  // new game
+  // The new-game button, at (50, 710) of the form that the window scales to the screen.
+  const int width = DisplayWidth(x, DefaultScreen(x)), height = DisplayHeight(x, DefaultScreen(x));
+  const double scale = std::min(width / 1024.0, height / 768.0);
+  const auto at = [&](int form, int screen, int design) {
+    return std::to_string(int((screen - design * scale) / 2 + form * scale));
+  };
+  Run({"xdotool", "mousemove", at(50, width, 1024), at(710, height, 768), "mousedown", "1", "mouseup", "1"});
   std::this_thread::sleep_for(1s);
   const long long cpu0 = CpuNs(game);
   std::this_thread::sleep_for(10s);

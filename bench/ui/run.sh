@@ -2,7 +2,8 @@
 # Starts the real program on a fresh Xvfb several times and reports the medians of: exec to
 # the first painted frame, resident memory 2 s later, CPU over 10 idle s with the clock
 # running; then the click-to-repaint time measured inside the program, for a field and for
-# the new-game button, at 1024 x 768 and (new game) at 2560 x 1440.
+# the new-game button, at 1024 x 768 and (new game) at 2560 x 1440; then the starts again at
+# 2560 x 1440, where every picture takes 3.5 times the memory.
 #   bench/ui/run.sh [BUILD_DIR] [RUNS]      (defaults: build, 5)
 # With COMPARE=/path/to/program, that program is started the same way first, as a yardstick
 # from the same machine and run (its window must paint the screen's bottom-left area).
@@ -48,3 +49,6 @@ big=$!
 trap 'kill $xvfb $big 2>/dev/null; rm -f "$dispfile" "$bigfile"' EXIT
 for _ in $(seq 100); do [ -s "$bigfile" ] && break; sleep 0.05; done
 DISPLAY=":$(cat "$bigfile")" "$build/bench/ui/bench_click" 2560x1440 --new-game 2>/dev/null
+echo "at 2560x1440:"
+[ -z "${COMPARE:-}" ] || DISPLAY=":$(cat "$bigfile")" measure "$COMPARE"
+DISPLAY=":$(cat "$bigfile")" measure "$build/ui/qt/zafirella"
