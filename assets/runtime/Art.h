@@ -31,7 +31,8 @@ QPixmap rules(qreal scale);
 // scale 1) as read-only views of the drawings an earlier paint kept on disk, or null images
 // when there are none yet. Such a picture takes 0.8 MB (the panel at 1024 x 768) up to
 // 19 MB (the rules at 3x) and is seldom painted whole, so it is mapped for a paint and
-// dropped after it rather than kept in memory. Small pictures give null images.
+// dropped after it rather than kept in memory. Small pictures give null images. Each
+// carries devicePixelRatio = scale, as the pixmaps do.
 QImage storedPicture(Picture which, qreal scale);
 QImage storedRules(qreal scale);
 // The embedded JPEG of the rules picture, decoded; a null image if it cannot be.

@@ -83,9 +83,8 @@ void DrawAt(QPainter& painter, const Rect& clip, const Drawable& pic) {
 void QtPainter::drawPicture(Picture picture, const Rect& clip, bool whiteTransparent) {
   // A large picture is mapped for this paint only; the painter reads just the rows it draws.
   if (!whiteTransparent) {
-    QImage stored = StoredImageOf(picture, deviceScale_);
+    const QImage stored = StoredImageOf(picture, deviceScale_);
     if (!stored.isNull()) {
-      stored.setDevicePixelRatio(deviceScale_);
       DrawAt(painter_, clip, stored);
       return;
     }

@@ -19,7 +19,7 @@ QPixmap PixmapOf(Picture picture, qreal scale, bool whiteTransparent,
                  zaf::art::TileLook look = zaf::art::TileLook::Catalogue);
 
 // A large picture (the panel, the small windows' backgrounds, the rules above scale 1)
-// mapped from its drawing on disk, without devicePixelRatio; a null image for any other
+// mapped from its drawing on disk, with devicePixelRatio = scale; a null image for any other
 // picture or when there is no such drawing yet (see zaf::art::storedPicture).
 QImage StoredImageOf(Picture picture, qreal scale);
 
