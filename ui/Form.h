@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "Keys.h"
+
 namespace zaf::ui {
 
 struct Rgb {
@@ -125,8 +127,6 @@ struct Control {
   std::function<void()> onMouseMove;
 };
 
-enum class Key : std::uint8_t { Enter, Escape, Space };
-
 class Form {
  public:
   Form(const FormDesc& desc, FrontEnd& frontEnd);
@@ -147,6 +147,7 @@ class Form {
   void mouseDown(Point p, bool doubleClick = false);
   void mouseUp(Point p);
   void mouseMove(Point p);
+  // A key acts on this window (held keys are sorted out before: Program::keyDown).
   virtual void keyPress(Key key) { (void)key; }
   // What the mouse shows over p: the hand cursor, and a tooltip (nullptr for none).
   bool handAt(Point p) const;
@@ -201,12 +202,14 @@ class Form {
   Target pressed_;
   bool shown_ = false;
   std::function<void()> onClosed_;
-
-  friend class FormTestAccess;
 };
 
 // The text the error box shows: the message, with "." added when its last character sorts
 // after ".".
 std::string ErrorText(std::string_view message);
+
+// Runs a handler; whatever it throws is reported in frontEnd's error box and the program
+// goes on: no exception crosses an event loop.
+void Run(FrontEnd& frontEnd, const std::function<void()>& handler);
 
 }  // namespace zaf::ui

@@ -1,254 +1,190 @@
-// The main window's handlers, its board view and the record flow at the end of a game.
-#include "uMain.h"
+// The main window's handlers, its board view and its side panel.
+#include "MainWindow.h"
 
 #include <algorithm>
 #include <chrono>
-#include <stdexcept>
-
-#include "Cp1250.h"
-#include "uEnd.h"
-#include "uHisco.h"
 
 namespace zaf::ui {
 namespace {
 
-constexpr int kTimer1Interval = 1000;  // the game clock
-constexpr int kTimer2Interval = 1500;  // the gain pop-up
+constexpr int kClockInterval = 1000;
+constexpr int kPopUpInterval = 1500;
 
 // The board's hit area: the 506 squares, widened for the last column and the last row by
 // the 32-pixel strips their 64 x 64 views reach beyond the board.
 constexpr int kBoardLeft = FieldLeft(1), kBoardTop = FieldTop(1);
 constexpr int kHitRight = FieldLeft(zaf::kColumns) + 64, kHitBottom = FieldTop(zaf::kRows) + 64;
+constexpr Rect kBoardArea{kBoardLeft, kBoardTop, kHitRight - kBoardLeft, kHitBottom - kBoardTop};
 
 }  // namespace
 
-TForm1::TForm1(FrontEnd& frontEnd, TForm2& form2, TForm3& form3, zaf::desktop::Display& display,
-               zaf::FileSystem& files, Options options)
-    : Form(Form1Desc, frontEnd),
-      Image1(find("Image1")),
-      Image2(find("Image2")),
-      Image3(find("Image3")),
-      lblPont(find("lblPont")),
-      lblOssz(find("lblOssz")),
-      lblZsak(find("lblZsak")),
-      name{&find("name1"), &find("name2"), &find("name3"), &find("name4"), &find("name5")},
-      score{&find("score1"), &find("score2"), &find("score3"), &find("score4"), &find("score5")},
-      Image5(find("Image5")),
-      lblPlus(find("lblPlus")),
-      Image4(find("Image4")),
-      Image6(find("Image6")),
-      Label1(find("Label1")),
-      Panel1(find("Panel1")),
-      form2_(form2),
-      form3_(form3),
-      display_(display),
+MainWindow::MainWindow(FrontEnd& frontEnd, NameWindow& nameWindow, SummaryWindow& summaryWindow,
+                       zaf::FileSystem& files, zaf::Random& random, Options options, std::function<void()> exit)
+    : Form(MainWindowDesc, frontEnd),
+      panel_(find("Image1")),
+      exitButton_(find("Image2")),
+      newGameButton_(find("Image3")),
+      treasureValue_(find("lblPont")),
+      total_(find("lblOssz")),
+      bagsLeft_(find("lblZsak")),
+      tableNames_{&find("name1"), &find("name2"), &find("name3"), &find("name4"), &find("name5")},
+      tableScores_{&find("score1"), &find("score2"), &find("score3"), &find("score4"), &find("score5")},
+      soundButton_(find("Image5")),
+      lastGain_(find("lblPlus")),
+      rulesPicture_(find("Image4")),
+      rulesButton_(find("Image6")),
+      credit_(find("Label1")),
+      gainPopUp_(find("Panel1")),
       options_(options),
-      game_(*this, random_, table_),
-      store_("HISCORE.DAT", files) {
-  bind(Image2, &TForm1::Button1Click);
-  bind(Image3, &TForm1::Button2Click);
-  bind(Image5, &TForm1::Image5Click);
-  bind(Image6, &TForm1::Image6Click);
-  Panel1.onMouseMove = [this] { Panel1MouseMove(); };
-  FormCreate();
+      exit_(std::move(exit)),
+      random_(random),
+      store_("HISCORE.DAT", files),
+      display_(*this),
+      game_(display_, random_, table_),
+      records_(nameWindow, summaryWindow, table_, store_, *this, game_) {
+  bind(exitButton_, &MainWindow::exitClick);
+  bind(newGameButton_, &MainWindow::newGameClick);
+  bind(soundButton_, &MainWindow::soundClick);
+  bind(rulesButton_, &MainWindow::rulesClick);
+  gainPopUp_.onMouseMove = [this] { gainPopUpMouseMove(); };
 }
 
-// ---- start-up and close ----
-
-void TForm1::FormCreate() {
-  // In a window of its own the game leaves the player's display and desktop alone.
-  if (options_.windowed) return;
-  try {
-    display_.SaveDesktopIcons();
-  } catch (const std::exception& e) {
-    // The rest of the set-up is skipped: the window keeps its design size and the display
-    // mode is left alone.
-    frontEnd_.showError(ErrorText(e.what()));
-    return;
-  }
-  iconsSaved_ = true;
-  fillsScreen_ = true;
+void MainWindow::open() {
   run([this] {
-    const zaf::desktop::Mode mode = display_.RecordMode();
-    OrigWidth = mode.OrigWidth;
-    OrigHeight = mode.OrigHeight;
-    OrigRefresh = mode.OrigRefresh;
-    modeRecorded_ = true;
-    display_.SetDisplayMode(1024, 768, 70);
-  });
-}
-
-void TForm1::FormShow() {
-  run([this] {
+    // Every run deals different boards.
     random_.Seed(static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
     soundOn_ = true;
     boardBuilt_ = true;
-    invalidate({kBoardLeft, kBoardTop, kHitRight - kBoardLeft, kHitBottom - kBoardTop});
-    Hiscore(false);
+    invalidate(kBoardArea);
+    store_.Hiscore(table_, false, *this);
   });
 }
 
-// Puts back only what this run changed: after a failed icon save nothing was switched,
-// and the registry holds an older run's positions.
-void TForm1::FormClose() {
-  if (modeRecorded_) run([this] { display_.SetDisplayMode(OrigWidth, OrigHeight, OrigRefresh); });
-  // A failed icon restore is reported, and the program ends all the same: the player asked
-  // to leave, and the display mode is already back.
-  if (iconsSaved_) run([this] { display_.RestoreDesktopIcons(); });
+void MainWindow::tick(TimerId timer) {
+  run([this, timer] {
+    if (timer == TimerId::GameClock) clockTick();
+    else gainPopUpTimeout();
+  });
 }
 
-void TForm1::Button1Click() { frontEnd_.closeMain(); }
+// ---- the buttons ----
 
-// ---- the game ----
+void MainWindow::exitClick() {
+  if (exit_) exit_();
+}
 
-void TForm1::Button2Click() {
+void MainWindow::newGameClick() {
   frontEnd_.prepareCues();
   game_.newGame();
 }
 
-void TForm1::FieldClick(int x, int y) {
-  FieldView& view = FieldImage[zaf::Board::at(x, y)];
-  // Each field view answers one click per game.
+// The sound switch holds back new cues; one that plays goes on to its end.
+void MainWindow::soundClick() {
+  soundOn_ = !soundOn_;
+  setPicture(soundButton_, {Art::Sound, static_cast<std::uint8_t>(soundOn_ ? 1 : 0)});
+}
+
+// The rules picture lies over the board: the board and the picture are never shown
+// together, and the clock waits while the rules are read.
+void MainWindow::rulesClick() {
+  if (!rulesPicture_.visible) {
+    setVisible(rulesPicture_, true);
+    clockWasOn_ = timerOn(TimerId::GameClock);
+    setBoardVisible(false);
+    setTimer(TimerId::GameClock, false);
+  } else {
+    setVisible(rulesPicture_, false);
+    setBoardVisible(true);
+    setTimer(TimerId::GameClock, clockWasOn_);
+  }
+}
+
+// ---- the board ----
+
+void MainWindow::fieldClick(int x, int y) {
+  FieldView& view = fields_[zaf::Board::at(x, y)];
+  // Each field answers one click per game.
   if (!view.armed) return;
   view.armed = false;
-  if (const auto over = game_.reveal(x, y)) endOfGame(*over);
+  if (const auto over = game_.reveal(x, y)) records_.gameOver(*over);
 }
 
-// The board is locked and the clock off by now, so nothing reaches the rules while the
-// small windows are open; each goes on from where its window closes.
-void TForm1::endOfGame(const zaf::GameOver& over) {
-  if (over.rank == 0) {
-    form3_.ShowModal(game_.totals());
-    return;
-  }
-  form2_.ShowModal(over.score, [this, over] { recordEntered(over); });
+void MainWindow::clockTick() { game_.tick(); }
+
+// ---- the gain pop-up ----
+
+// The pop-up's top-left corner lies 18 pixels into the field view and 16 above it; a new
+// gain moves it and gives it a full 1.5 s again.
+void MainWindow::showGain(int left, int top, std::string_view text) {
+  setTimer(TimerId::GainPopUp, false);
+  moveTo(gainPopUp_, left + 18, top - 16);
+  setText(gainPopUp_, std::string(text));
+  setVisible(gainPopUp_, true);
+  setTimer(TimerId::GainPopUp, true);
 }
 
-void TForm1::recordEntered(const zaf::GameOver& over) {
-  const auto bytes = zaf::Utf8ToCp1250(form2_.name());
-  // The name window only takes characters that the file can hold.
-  if (!bytes) throw std::invalid_argument("A név olyan betűt tartalmaz, amelyet a ranglista nem tud tárolni");
-  // In memory first, as the table had it: should the save fail, the record stays there and
-  // waits for the next one.
-  zaf::InsertRecord(table_, over.rank, *bytes, over.score);
-  // The save merges with the file as it is now, so that a record another copy of the game
-  // saved meanwhile is kept; what the side panel then shows is the file's table.
-  store_.SaveRecord(table_, *bytes, over.score, *this);
-  form3_.ShowModal(game_.totals());
+void MainWindow::gainPopUpTimeout() {
+  setVisible(gainPopUp_, false);
+  setTimer(TimerId::GainPopUp, false);
 }
 
-void TForm1::timer(TimerId which) {
-  run([this, which] {
-    if (which == TimerId::Timer1) Timer1Timer();
-    else Timer2Timer();
-  });
-}
-
-void TForm1::Timer1Timer() { game_.tick(); }
-
-void TForm1::Timer2Timer() {
-  setVisible(Panel1, false);
-  setTimer(TimerId::Timer2, false);
-}
-
-void TForm1::setTimer(TimerId which, bool on) {
-  timers_[static_cast<std::size_t>(which)] = on;
-  if (on) frontEnd_.startTimer(which, which == TimerId::Timer1 ? kTimer1Interval : kTimer2Interval);
-  else frontEnd_.stopTimer(which);
-}
-
-// ---- the side panel ----
-
-void TForm1::Image5Click() {
-  soundOn_ = !soundOn_;
-  setPicture(Image5, {Art::Sound, static_cast<std::uint8_t>(soundOn_ ? 1 : 0)});
-}
-
-void TForm1::Image6Click() {
-  if (!Image4.visible) {
-    setVisible(Image4, true);
-    clockWasOn_ = timerOn(TimerId::Timer1);
-    setBoardVisible(false);
-    setTimer(TimerId::Timer1, false);
-  } else {
-    setVisible(Image4, false);
-    setBoardVisible(true);
-    setTimer(TimerId::Timer1, clockWasOn_);
-  }
-}
-
-void TForm1::Panel1MouseMove() { setVisible(Panel1, false); }
-
-void TForm1::ShowPanel(int left, int top, std::string_view text) {
-  setTimer(TimerId::Timer2, false);
-  moveTo(Panel1, left + 18, top - 16);
-  setText(Panel1, std::string(text));
-  setVisible(Panel1, true);
-  setTimer(TimerId::Timer2, true);
-}
-
-void TForm1::Hiscore(bool save) { store_.Hiscore(table_, save, *this); }
-
-void TForm1::firstRun() { Image6Click(); }
-
-void TForm1::showTable(const zaf::THiscoreTable& table) {
-  for (std::size_t i = 0; i < table.size(); ++i) setText(*name[i], zaf::DisplayName(table[i]));
-  for (std::size_t i = 0; i < table.size(); ++i) setText(*score[i], std::to_string(table[i].Points));
-}
+// The mouse over the pop-up hides it at once, so that the fields beneath can be clicked;
+// its timer runs out on a hidden pop-up.
+void MainWindow::gainPopUpMouseMove() { setVisible(gainPopUp_, false); }
 
 // ---- what the rules show ----
 
-void TForm1::setReadout(zaf::Readout which, std::string_view text) {
-  Control* label = nullptr;
-  switch (which) {
-    case zaf::Readout::TreasureValue: label = &lblPont; break;
-    case zaf::Readout::Score: label = &lblOssz; break;
-    case zaf::Readout::BagsLeft: label = &lblZsak; break;
-    case zaf::Readout::Gain: label = &lblPlus; break;
-  }
-  setText(*label, std::string(text));
+void MainWindow::setTimer(TimerId timer, bool on) {
+  timers_[static_cast<std::size_t>(timer)] = on;
+  if (on) frontEnd_.startTimer(timer, timer == TimerId::GameClock ? kClockInterval : kPopUpInterval);
+  else frontEnd_.stopTimer(timer);
 }
 
-void TForm1::setFieldPicture(int x, int y, int index) {
-  FieldView& view = FieldImage[zaf::Board::at(x, y)];
+void MainWindow::setFieldPicture(int x, int y, int index) {
+  FieldView& view = fields_[zaf::Board::at(x, y)];
   if (view.picture == index) return;
   view.picture = index;
   invalidateField(x, y);
 }
 
-void TForm1::armBoard() {
-  for (FieldView& view : FieldImage) view.armed = true;
+void MainWindow::armBoard() {
+  for (FieldView& view : fields_) view.armed = true;
   setBoardVisible(true);
 }
 
-void TForm1::disarmBoard() {
-  for (FieldView& view : FieldImage) view.armed = false;
+void MainWindow::disarmBoard() {
+  for (FieldView& view : fields_) view.armed = false;
 }
 
-void TForm1::hideRules() { setVisible(Image4, false); }
-
-void TForm1::setClock(bool on) { setTimer(TimerId::Timer1, on); }
-
-void TForm1::showGain(int x, int y, std::string_view text) { ShowPanel(FieldLeft(x), FieldTop(y), text); }
+void MainWindow::hideRules() { setVisible(rulesPicture_, false); }
 
 // The sound switch holds back every cue but the record's.
-void TForm1::playCue(zaf::Cue cue) {
+void MainWindow::playCue(zaf::Cue cue) {
   if (soundOn_ || cue == zaf::Cue::Rekord) frontEnd_.playCue(cue);
+}
+
+// ---- the table of the five best ----
+
+void MainWindow::firstRun() { rulesClick(); }
+
+void MainWindow::showTable(const zaf::THiscoreTable& table) {
+  for (std::size_t i = 0; i < table.size(); ++i) setText(*tableNames_[i], zaf::DisplayName(table[i]));
+  for (std::size_t i = 0; i < table.size(); ++i) setText(*tableScores_[i], std::to_string(table[i].Points));
 }
 
 // ---- the board view ----
 
-void TForm1::setBoardVisible(bool visible) {
+void MainWindow::setBoardVisible(bool visible) {
   if (boardVisible_ == visible) return;
   boardVisible_ = visible;
-  invalidate({kBoardLeft, kBoardTop, kHitRight - kBoardLeft, kHitBottom - kBoardTop});
+  invalidate(kBoardArea);
 }
 
-void TForm1::invalidateField(int x, int y) {
+void MainWindow::invalidateField(int x, int y) {
   if (boardShown()) invalidate({FieldLeft(x), FieldTop(y), 32, 32});
 }
 
-void TForm1::paintItems(Painter& painter, const Rect& area) const {
+void MainWindow::paintItems(Painter& painter, const Rect& area) const {
   if (!boardShown()) return;
   for (int x = 1; x <= zaf::kColumns; ++x) {
     if (FieldLeft(x) >= area.right() || FieldLeft(x) + 32 <= area.left) continue;
@@ -263,13 +199,13 @@ void TForm1::paintItems(Painter& painter, const Rect& area) const {
 // Later field views lie above earlier ones, so a point of the board belongs to the field
 // whose square holds it. A field takes every press that lands on it, armed or not: a click
 // on a field that was already played is lost rather than passed on.
-int TForm1::itemAt(Point p) const {
+int MainWindow::itemAt(Point p) const {
   if (!boardShown() || p.x < kBoardLeft || p.y < kBoardTop || p.x >= kHitRight || p.y >= kHitBottom) return -1;
   const int x = std::min(static_cast<int>((p.x - kBoardLeft) / 32) + 1, zaf::kColumns);
   const int y = std::min(static_cast<int>((p.y - kBoardTop) / 32) + 1, zaf::kRows);
   return zaf::FieldIndex(x, y);
 }
 
-void TForm1::itemClick(int item) { FieldClick(item / zaf::kRows + 1, item % zaf::kRows + 1); }
+void MainWindow::itemClick(int item) { fieldClick(item / zaf::kRows + 1, item % zaf::kRows + 1); }
 
 }  // namespace zaf::ui

@@ -1,14 +1,14 @@
-// The main window TForm1: the side panel, the board and the gain pop-up. Its handlers run
-// the rules, show what they change, keep the sound switch and the rules picture, run the
-// record flow at the end of a game, and ask the machine for its display mode and icons.
+// The main window: the side panel with its read-outs, buttons and the table of the five
+// best, the board of 22 x 23 fields, the rules picture laid over the board and the gain
+// pop-up. Its buttons start a game, show the rules, switch the sound and end the program;
+// its fields take the player's clicks to the rules.
 #pragma once
 
 #include <array>
 #include <cstdint>
-#include <optional>
+#include <functional>
 #include <string>
 
-#include "Desktop.h"
 #include "FileSystem.h"
 #include "Form.h"
 #include "FrontEnd.h"
@@ -16,13 +16,15 @@
 #include "Hiscore.h"
 #include "Options.h"
 #include "Random.h"
+#include "RecordFlow.h"
+#include "RulesDisplay.h"
 
 namespace zaf::ui {
 
-extern const FormDesc Form1Desc;
+extern const FormDesc MainWindowDesc;
 
-class TForm2;
-class TForm3;
+class NameWindow;
+class SummaryWindow;
 
 // The left and top edges of field (x, y)'s view on the 1024 x 768 form: a 64 x 64 control
 // whose 32 x 32 picture sits in its top-left corner.
@@ -32,82 +34,50 @@ constexpr int FieldTop(int y) { return 32 * y - 17; }
 // One field of the board as the player sees it.
 struct FieldView {
   int picture = zaf::Tile::Idle;
-  bool armed = false;  // a click reaches FieldClick
+  bool armed = false;  // a click reaches the rules
 };
 
-class TForm1 final : public Form, public zaf::Screen, public zaf::HiscoreView {
+class MainWindow final : public Form, private zaf::HiscoreView {
  public:
-  // form2, form3: the small windows, made right after this one. display: the machine's
-  // display mode and desktop icons. files: where HISCORE.DAT is read and written. All must
-  // outlive the window. FormCreate runs inside the constructor.
-  TForm1(FrontEnd& frontEnd, TForm2& form2, TForm3& form3, zaf::desktop::Display& display,
-         zaf::FileSystem& files, Options options = {});
+  // nameWindow, summaryWindow: the small windows the end of a game opens. files: where
+  // HISCORE.DAT is read and written. random: the generator the boards are dealt from. exit:
+  // what the exit button asks for (the program's close). All outlive the window.
+  MainWindow(FrontEnd& frontEnd, NameWindow& nameWindow, SummaryWindow& summaryWindow, zaf::FileSystem& files,
+             zaf::Random& random, Options options, std::function<void()> exit);
 
-  // Handlers.
-  void FormCreate();
-  void FormShow();
-  void FormClose();
-  void Button1Click();
-  void Button2Click();
-  void FieldClick(int x, int y);
-  void Timer1Timer();
-  void Timer2Timer();
-  void Image5Click();
-  void Image6Click();
-  void Panel1MouseMove();
-  // A tick of one of the window's timers, as the front end runs them.
-  void timer(TimerId which);
+  // The window is on the screen for the first time: the generator is seeded from the clock,
+  // the sound switched on, the idle board built and the table loaded (a first run opens
+  // the rules).
+  void open();
+  // A tick of one of the window's timers.
+  void tick(TimerId timer);
+  // The gain pop-up beside the field view whose left and top edges are given, for 1.5 s.
+  void showGain(int left, int top, std::string_view text);
 
-  // zaf::Screen
-  void setReadout(zaf::Readout which, std::string_view text) override;
-  void setFieldPicture(int x, int y, int index) override;
-  void armBoard() override;
-  void disarmBoard() override;
-  void hideRules() override;
-  void setClock(bool on) override;
-  void showGain(int x, int y, std::string_view text) override;
-  void playCue(zaf::Cue cue) override;
-
-  // zaf::HiscoreView
-  void firstRun() override;
-  void showTable(const zaf::THiscoreTable& table) override;
-
-  // The gain pop-up beside the field view whose left and top edges are given.
-  void ShowPanel(int left, int top, std::string_view text);
-  // Loads the high-score table, or saves it and loads it back.
-  void Hiscore(bool save);
-
-  // Whether FormCreate made the window fill the screen; otherwise it keeps its design size.
-  bool fillsScreen() const { return fillsScreen_; }
+  // What the window shows, for the front end's look and for tests.
   const Options& options() const { return options_; }
   const zaf::Game& game() const { return game_; }
-  zaf::Random& random() { return random_; }
-  const zaf::THiscoreTable& HiscoreTable() const { return table_; }
-  bool timerOn(TimerId which) const { return timers_[static_cast<std::size_t>(which)]; }
-  bool SoundOn() const { return soundOn_; }
-  bool ClockWasOn() const { return clockWasOn_; }
-  const FieldView& field(int x, int y) const { return FieldImage[zaf::Board::at(x, y)]; }
+  const zaf::THiscoreTable& table() const { return table_; }
+  bool timerOn(TimerId timer) const { return timers_[static_cast<std::size_t>(timer)]; }
+  bool soundOn() const { return soundOn_; }
+  // Whether the clock ran when the rules were opened last.
+  bool clockWasOn() const { return clockWasOn_; }
+  const FieldView& field(int x, int y) const { return fields_[zaf::Board::at(x, y)]; }
   bool boardShown() const { return boardBuilt_ && boardVisible_; }
 
-  // The display mode found at start-up; 0 when start-up stopped at the icon save.
-  std::uint16_t OrigWidth = 0;
-  std::uint16_t OrigHeight = 0;
-  std::uint16_t OrigRefresh = 0;
-
-  Control& Image1;   // the side panel's background
-  Control& Image2;   // exit
-  Control& Image3;   // new game
-  Control& lblPont;  // the treasure's worth now
-  Control& lblOssz;  // the total
-  Control& lblZsak;  // treasures still to find
-  std::array<Control*, zaf::kHiscoreEntries> name;   // name1 .. name5
-  std::array<Control*, zaf::kHiscoreEntries> score;  // score1 .. score5
-  Control& Image5;   // sound
-  Control& lblPlus;  // the last gain
-  Control& Image4;   // the rules picture
-  Control& Image6;   // rules
-  Control& Label1;   // the credit line
-  Control& Panel1;   // the gain pop-up
+  const Control& exitButton() const { return exitButton_; }
+  const Control& newGameButton() const { return newGameButton_; }
+  const Control& soundButton() const { return soundButton_; }
+  const Control& rulesButton() const { return rulesButton_; }
+  const Control& rulesPicture() const { return rulesPicture_; }
+  const Control& treasureValue() const { return treasureValue_; }
+  const Control& total() const { return total_; }
+  const Control& bagsLeft() const { return bagsLeft_; }
+  const Control& lastGain() const { return lastGain_; }
+  const Control& gainPopUp() const { return gainPopUp_; }
+  // Row i (0..4) of the table of the five best.
+  const Control& tableName(std::size_t i) const { return *tableNames_[i]; }
+  const Control& tableScore(std::size_t i) const { return *tableScores_[i]; }
 
  protected:
   void paintItems(Painter& painter, const Rect& area) const override;
@@ -115,30 +85,64 @@ class TForm1 final : public Form, public zaf::Screen, public zaf::HiscoreView {
   void itemClick(int item) override;
 
  private:
-  void setTimer(TimerId which, bool on);
+  friend class RulesDisplay;
+
+  // The controls' handlers.
+  void exitClick();
+  void newGameClick();
+  void fieldClick(int x, int y);
+  void soundClick();
+  void rulesClick();
+  void gainPopUpMouseMove();
+  void clockTick();
+  void gainPopUpTimeout();
+
+  // What the rules show (RulesDisplay).
+  void setFieldPicture(int x, int y, int index);
+  void armBoard();
+  void disarmBoard();
+  void hideRules();
+  void setTimer(TimerId timer, bool on);
+  void playCue(zaf::Cue cue);
+  void setLabel(Control& label, std::string_view text) { setText(label, std::string(text)); }
+
+  // zaf::HiscoreView: the table's rows, and the first run.
+  void firstRun() override;
+  void showTable(const zaf::THiscoreTable& table) override;
+
   void setBoardVisible(bool visible);
   void invalidateField(int x, int y);
-  void endOfGame(const zaf::GameOver& over);
-  void recordEntered(const zaf::GameOver& over);
 
-  TForm2& form2_;
-  TForm3& form3_;
-  zaf::desktop::Display& display_;
+  Control& panel_;
+  Control& exitButton_;
+  Control& newGameButton_;
+  Control& treasureValue_;
+  Control& total_;
+  Control& bagsLeft_;
+  std::array<Control*, zaf::kHiscoreEntries> tableNames_;
+  std::array<Control*, zaf::kHiscoreEntries> tableScores_;
+  Control& soundButton_;
+  Control& lastGain_;
+  Control& rulesPicture_;
+  Control& rulesButton_;
+  Control& credit_;
+  Control& gainPopUp_;
+
   Options options_;
-  zaf::Random random_;
+  std::function<void()> exit_;
+  zaf::Random& random_;
   zaf::THiscoreTable table_{};
-  zaf::Game game_;
   zaf::HiscoreStore store_;
+  RulesDisplay display_;
+  zaf::Game game_;
+  RecordFlow records_;
 
-  std::array<FieldView, zaf::kFields> FieldImage{};
-  bool boardBuilt_ = false;  // FormShow has made the field views
+  std::array<FieldView, zaf::kFields> fields_{};
+  bool boardBuilt_ = false;  // open() has made the field views
   bool boardVisible_ = true;
   std::array<bool, 2> timers_{};
   bool soundOn_ = false;
   bool clockWasOn_ = false;
-  bool fillsScreen_ = false;
-  bool iconsSaved_ = false;   // this run saved the icon positions: the close puts them back
-  bool modeRecorded_ = false; // this run recorded the mode before its switch: the close restores it
 };
 
 }  // namespace zaf::ui

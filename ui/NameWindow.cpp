@@ -1,30 +1,24 @@
-// The name window: the score, a prompt and the edit box for the name.
-#include "uHisco.h"
+// The name window: the score, a prompt and the box for the name.
+#include "NameWindow.h"
 
 namespace zaf::ui {
 
-TForm2::TForm2(FrontEnd& frontEnd)
-    : Form(Form2Desc, frontEnd), Image2(find("Image2")), Label1(find("Label1")), Edit1(find("Edit1")) {
-  bind(Image2, &TForm2::Image2Click);
+NameWindow::NameWindow(FrontEnd& frontEnd)
+    : Form(NameWindowDesc, frontEnd), okButton_(find("Image2")), score_(find("Label1")), nameBox_(find("Edit1")) {
+  bind(okButton_, &NameWindow::okClick);
 }
 
-void TForm2::ShowModal(std::int32_t score, std::function<void()> then) {
-  score_ = score;
+void NameWindow::show(std::int32_t score, std::function<void()> then) {
   showModal(std::move(then));
-  FormShow();
+  frontEnd_.focusEdit(*this, nameBox_);
+  setText(score_, std::to_string(score));
 }
 
-void TForm2::FormShow() {
-  // Typing replaces the name offered from the previous record.
-  frontEnd_.focusEdit(*this, Edit1);
-  setText(Label1, std::to_string(score_));
-}
+std::string NameWindow::name() const { return frontEnd_.editText(*this, nameBox_); }
 
-std::string TForm2::name() const { return frontEnd_.editText(*this, Edit1); }
+void NameWindow::okClick() { close(); }
 
-void TForm2::Image2Click() { close(); }
-
-void TForm2::keyPress(Key key) {
+void NameWindow::keyPress(Key key) {
   if (key == Key::Enter || key == Key::Escape) close();
 }
 

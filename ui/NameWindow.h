@@ -1,4 +1,4 @@
-// The name window TForm2: asks a new record holder's name.
+// The name window: asks a new record holder's name, over the score the game made.
 #pragma once
 
 #include <cstdint>
@@ -10,29 +10,32 @@
 
 namespace zaf::ui {
 
-extern const FormDesc Form2Desc;
+extern const FormDesc NameWindowDesc;
 
-class TForm2 final : public Form {
+class NameWindow final : public Form {
  public:
-  explicit TForm2(FrontEnd& frontEnd);
+  explicit NameWindow(FrontEnd& frontEnd);
 
-  // Shows the score and asks the name, modally; then runs when the window has closed,
-  // however that happened.
-  void ShowModal(std::int32_t score, std::function<void()> then);
-  // What the edit box holds (UTF-8). It keeps it for the next record of the run.
+  // Shows the score and asks the name, modally, the name box holding the last name typed,
+  // all selected so that typing replaces it; then runs when the window has closed, however
+  // that happened.
+  void show(std::int32_t score, std::function<void()> then);
+  // What the name box holds (UTF-8). It keeps it for the next record of the run.
   std::string name() const;
 
-  void FormShow();
-  void Image2Click();
   // Enter and Escape close the window as its OK button does: the name is kept either way.
   void keyPress(Key key) override;
 
-  Control& Image2;  // OK
-  Control& Label1;  // the score
-  Control& Edit1;   // the name
+  const Control& okButton() const { return okButton_; }
+  const Control& scoreLabel() const { return score_; }
+  const Control& nameBox() const { return nameBox_; }
 
  private:
-  std::int32_t score_ = 0;
+  void okClick();
+
+  Control& okButton_;
+  Control& score_;
+  Control& nameBox_;
 };
 
 }  // namespace zaf::ui

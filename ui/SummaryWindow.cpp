@@ -1,5 +1,5 @@
 // The summary window: fills its labels from the game's counters at every showing.
-#include "uEnd.h"
+#include "SummaryWindow.h"
 
 #include <string>
 
@@ -11,48 +11,42 @@ const std::string kTimes = "\u00d7";
 
 }  // namespace
 
-TForm3::TForm3(FrontEnd& frontEnd)
-    : Form(Form3Desc, frontEnd),
-      lblCash(find("lblCash")),
-      lblNumZsak(find("lblNumZsak")),
-      lblMoney(find("lblMoney")),
-      lblNumPenz(find("lblNumPenz")),
-      lblBone(find("lblBone")),
-      lblNumCsonti(find("lblNumCsonti")),
-      lblStep(find("lblStep")),
-      lblNumStep(find("lblNumStep")),
-      lblClock(find("lblClock")),
-      lblNumTime(find("lblNumTime")),
-      Label1(find("Label1")),
-      Image7(find("Image7")) {
-  bind(Image7, &TForm3::Image7Click);
+SummaryWindow::SummaryWindow(FrontEnd& frontEnd)
+    : Form(SummaryWindowDesc, frontEnd),
+      treasureSum_(find("lblCash")),
+      treasureCount_(find("lblNumZsak")),
+      moneySum_(find("lblMoney")),
+      moneyCount_(find("lblNumPenz")),
+      boneSum_(find("lblBone")),
+      boneCount_(find("lblNumCsonti")),
+      stepsSum_(find("lblStep")),
+      stepsCount_(find("lblNumStep")),
+      clockSum_(find("lblClock")),
+      clockCount_(find("lblNumTime")),
+      score_(find("Label1")),
+      okButton_(find("Image7")) {
+  bind(okButton_, &SummaryWindow::okClick);
 }
 
 // Filled as the window is shown: the counters do not change while it is open.
-void TForm3::ShowModal(const zaf::Totals& totals, std::function<void()> then) {
-  totals_ = totals;
-  FormActivate();
+void SummaryWindow::show(const zaf::Totals& t, std::function<void()> then) {
+  setText(treasureSum_, "+" + number(t.TreasureSum));
+  setText(treasureCount_, number(t.BagCount) + kTimes);
+  setText(moneySum_, t.MoneySum <= 0 ? "0" : "+" + number(t.MoneySum));
+  setText(moneyCount_, number(t.moneyFound()) + kTimes);
+  setText(boneSum_, t.BoneSum <= 0 ? "0" : "-" + number(t.BoneSum));
+  setText(boneCount_, number(t.bonesFound()) + kTimes);
+  setText(stepsSum_, "-" + number(t.StepSum));
+  setText(stepsCount_, number(t.fieldsRevealed()) + kTimes);
+  setText(clockSum_, "-" + number(t.ClockSum));
+  setText(clockCount_, number(t.ClockTicks) + kTimes);
+  setText(score_, number(t.Score));
   showModal(std::move(then));
 }
 
-void TForm3::FormActivate() {
-  const zaf::Totals& t = totals_;
-  setText(lblCash, "+" + number(t.TreasureSum));
-  setText(lblNumZsak, number(t.BagCount) + kTimes);
-  setText(lblMoney, t.MoneySum <= 0 ? "0" : "+" + number(t.MoneySum));
-  setText(lblNumPenz, number(t.moneyFound()) + kTimes);
-  setText(lblBone, t.BoneSum <= 0 ? "0" : "-" + number(t.BoneSum));
-  setText(lblNumCsonti, number(t.bonesFound()) + kTimes);
-  setText(lblStep, "-" + number(t.StepSum));
-  setText(lblNumStep, number(t.fieldsRevealed()) + kTimes);
-  setText(lblClock, "-" + number(t.ClockSum));
-  setText(lblNumTime, number(t.ClockTicks) + kTimes);
-  setText(Label1, number(t.Score));
-}
+void SummaryWindow::okClick() { close(); }
 
-void TForm3::Image7Click() { close(); }
-
-void TForm3::keyPress(Key key) {
+void SummaryWindow::keyPress(Key key) {
   if (key == Key::Enter || key == Key::Escape || key == Key::Space) close();
 }
 

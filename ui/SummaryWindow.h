@@ -1,4 +1,4 @@
-// The summary window TForm3: what the game that just ended amounted to.
+// The summary window: what the game that just ended amounted to, by kind of find.
 #pragma once
 
 #include <functional>
@@ -9,35 +9,37 @@
 
 namespace zaf::ui {
 
-extern const FormDesc Form3Desc;
+extern const FormDesc SummaryWindowDesc;
 
-class TForm3 final : public Form {
+class SummaryWindow final : public Form {
  public:
-  explicit TForm3(FrontEnd& frontEnd);
+  explicit SummaryWindow(FrontEnd& frontEnd);
 
   // Shows the counters of the game that ended, modally; then runs when it has closed.
-  void ShowModal(const zaf::Totals& totals, std::function<void()> then = {});
+  void show(const zaf::Totals& totals, std::function<void()> then = {});
 
-  void FormActivate();
-  void Image7Click();
   // Enter, Escape and Space close the window as its OK button does.
   void keyPress(Key key) override;
 
-  Control& lblCash;
-  Control& lblNumZsak;
-  Control& lblMoney;
-  Control& lblNumPenz;
-  Control& lblBone;
-  Control& lblNumCsonti;
-  Control& lblStep;
-  Control& lblNumStep;
-  Control& lblClock;
-  Control& lblNumTime;
-  Control& Label1;  // the score
-  Control& Image7;  // OK
+  const Control& okButton() const { return okButton_; }
+  const Control& score() const { return score_; }
+  const Control& stepsCount() const { return stepsCount_; }
 
  private:
-  zaf::Totals totals_;
+  void okClick();
+
+  Control& treasureSum_;
+  Control& treasureCount_;
+  Control& moneySum_;
+  Control& moneyCount_;
+  Control& boneSum_;
+  Control& boneCount_;
+  Control& stepsSum_;
+  Control& stepsCount_;
+  Control& clockSum_;
+  Control& clockCount_;
+  Control& score_;
+  Control& okButton_;
 };
 
 }  // namespace zaf::ui
