@@ -6,22 +6,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Form.h"
+#include "Geometry.h"
 
 namespace zaf::ui {
-
-// A rectangle in window pixels, right and bottom exclusive.
-struct PixelRect {
-  int left = 0, top = 0, right = 0, bottom = 0;
-  int width() const { return right - left; }
-  int height() const { return bottom - top; }
-  bool empty() const { return right <= left || bottom <= top; }
-  friend constexpr bool operator==(const PixelRect&, const PixelRect&) = default;
-};
-
-inline PixelRect Intersect(const PixelRect& a, const PixelRect& b) {
-  return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
-}
 
 struct Fit {
   double scale = 1;  // window pixels per form pixel

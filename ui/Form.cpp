@@ -84,7 +84,7 @@ void Form::moveTo(Control& c, int left, int top) {
 void Form::showModal(std::function<void()> then) {
   onClosed_ = std::move(then);
   shown_ = true;
-  frontEnd_.showModal(*this, SmallWindow(desc_, frontEnd_.mainClient(), frontEnd_.desk()));
+  frontEnd_.showModal(*this, SmallWindow(desc_.width, desc_.height, frontEnd_.mainClient(), frontEnd_.desk()));
 }
 
 void Form::close() {

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Geometry.h"
 #include "Keys.h"
 
 namespace zaf::ui {
@@ -80,23 +81,6 @@ struct FormDesc {
   Rgb color;
   FontDesc font;
   std::span<const ControlDesc> controls;
-};
-
-struct Rect {
-  int left = 0, top = 0, width = 0, height = 0;
-  int right() const { return left + width; }
-  int bottom() const { return top + height; }
-  bool contains(double x, double y) const { return x >= left && x < right() && y >= top && y < bottom(); }
-  bool intersects(const Rect& o) const {
-    return left < o.right() && o.left < right() && top < o.bottom() && o.top < bottom();
-  }
-  friend constexpr bool operator==(const Rect&, const Rect&) = default;
-};
-
-// A point on the form, in form pixels; a front end passes the centre of the window pixel
-// under the mouse, so that a press and a release on one pixel always meet the same control.
-struct Point {
-  double x = 0, y = 0;
 };
 
 // What a front end draws with. Coordinates are form pixels; the front end scales them.

@@ -25,10 +25,10 @@ Placement OrdinaryWindow(const Desk& desk) {
   return {Frame::Resizable, Centred(desk.work, width, height)};
 }
 
-PixelRect SmallWindow(const FormDesc& form, const PixelRect& mainClient, const Desk& desk) {
+PixelRect SmallWindow(int formWidth, int formHeight, const PixelRect& mainClient, const Desk& desk) {
   const double mainScale = Fit::Of(mainClient.width(), mainClient.height(), kMainFormWidth, kMainFormHeight).scale;
-  const int width = static_cast<int>(std::lround(form.width * mainScale));
-  const int height = static_cast<int>(std::lround(form.height * mainScale));
+  const int width = static_cast<int>(std::lround(formWidth * mainScale));
+  const int height = static_cast<int>(std::lround(formHeight * mainScale));
   return Centred(desk.work, width, height);
 }
 

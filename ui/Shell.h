@@ -7,7 +7,6 @@
 #include <cstdint>
 
 #include "Fit.h"
-#include "Form.h"
 #include "Options.h"
 
 namespace zaf::ui {
@@ -41,9 +40,9 @@ PixelRect Centred(const PixelRect& area, int width, int height);
 // size, in the middle of the desk.
 Placement OrdinaryWindow(const Desk& desk);
 
-// A small window at the scale of the main window whose client area is mainClient (1 when it
-// has none yet), in the middle of the desk.
-PixelRect SmallWindow(const FormDesc& form, const PixelRect& mainClient, const Desk& desk);
+// A small window whose form is width x height, at the scale of the main window whose client
+// area is mainClient (1 when it has none yet), in the middle of the desk.
+PixelRect SmallWindow(int width, int height, const PixelRect& mainClient, const Desk& desk);
 
 // The main window's place through a run: where it starts, and F11.
 class MainPlace {

@@ -243,7 +243,7 @@ TEST_F(QtWindowTest, TheSmallWindowsGoWhereTheyArePut) {
   start();
   program_->name().show(100, {});
   FormWindow& name = window(program_->name());
-  const PixelRect at = SmallWindow(program_->name().desc(), fe_->mainClient(), fe_->desk());
+  const PixelRect at = SmallWindow(program_->name().desc().width, program_->name().desc().height, fe_->mainClient(), fe_->desk());
   EXPECT_EQ(name.geometry(), QRect(at.left, at.top, at.width(), at.height()));
   program_->name().close();
 }

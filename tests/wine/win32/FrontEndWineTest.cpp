@@ -281,7 +281,7 @@ TEST_F(FrontEndTest, TheSmallWindowsAreModalAndGoWhereTheyArePut) {
   EXPECT_FALSE(::IsWindowEnabled(main()));
   RECT r{};
   ::GetWindowRect(summary, &r);
-  const PixelRect at = SmallWindow(program->summary().desc(), fe->mainClient(), fe->desk());
+  const PixelRect at = SmallWindow(program->summary().desc().width, program->summary().desc().height, fe->mainClient(), fe->desk());
   EXPECT_EQ((PixelRect{r.left, r.top, r.right, r.bottom}), at);
   EXPECT_EQ(at.width(), int(std::lround(399 * 800.0 / 1024)));
 
