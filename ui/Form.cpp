@@ -183,6 +183,7 @@ void Form::mouseUp(Point p) {
 }
 
 void Form::mouseMove(Point p) {
+  pointerMoved();
   const Target t = targetAt(p);
   if (t.control && t.control->onMouseMove) {
     const auto handler = t.control->onMouseMove;

@@ -166,6 +166,8 @@ class Form {
   virtual void paintItems(Painter& painter, const Rect& area) const { (void)painter, (void)area; }
   virtual int itemAt(Point p) const { (void)p; return -1; }
   virtual void itemClick(int item) { (void)item; }
+  // The mouse moved over the window, wherever it is.
+  virtual void pointerMoved() {}
 
   FrontEnd& frontEnd_;
 

@@ -194,6 +194,21 @@ void MainWindow::paintItems(Painter& painter, const Rect& area) const {
       painter.drawPicture({Art::Tile, static_cast<std::uint8_t>(field(x, y).picture)}, square, false);
     }
   }
+  if (cursorShown_) {
+    // Two rings, dark outside and bright inside, so that the cursor stands out on every
+    // tile, the white idle ones as the dark stones, and to eyes that tell no red from green.
+    const Rect square{FieldLeft(cursorX_), FieldTop(cursorY_), 32, 32};
+    if (!square.intersects(area)) return;
+    const auto ring = [&](int inset, int width, Rgb colour) {
+      const int l = square.left + inset, t = square.top + inset, size = 32 - 2 * inset;
+      painter.fillRect({l, t, size, width}, colour);
+      painter.fillRect({l, t + size - width, size, width}, colour);
+      painter.fillRect({l, t, width, size}, colour);
+      painter.fillRect({l + size - width, t, width, size}, colour);
+    };
+    ring(0, 2, {0, 0, 0});
+    ring(2, 2, {255, 214, 0});
+  }
 }
 
 // Later field views lie above earlier ones, so a point of the board belongs to the field
@@ -207,5 +222,53 @@ int MainWindow::itemAt(Point p) const {
 }
 
 void MainWindow::itemClick(int item) { fieldClick(item / zaf::kRows + 1, item % zaf::kRows + 1); }
+
+// ---- the keyboard ----
+
+void MainWindow::keyPress(Key key) {
+  run([this, key] {
+    switch (key) {
+      case Key::Left: moveCursor(-1, 0); break;
+      case Key::Right: moveCursor(1, 0); break;
+      case Key::Up: moveCursor(0, -1); break;
+      case Key::Down: moveCursor(0, 1); break;
+      case Key::Space:
+      case Key::Enter:
+        // A hidden board takes no click, and no key either.
+        if (!boardShown()) break;
+        showCursor(true);
+        fieldClick(cursorX_, cursorY_);
+        break;
+      case Key::F2:
+      case Key::CtrlN: newGameClick(); break;
+      case Key::F1: rulesClick(); break;
+      case Key::Escape:
+        if (rulesPicture_.visible) rulesClick();
+        break;
+      case Key::M: soundClick(); break;
+      case Key::CtrlQ: exitClick(); break;
+      default: break;
+    }
+  });
+}
+
+// The cursor stops at the board's edges; it may rest on any field.
+void MainWindow::moveCursor(int dx, int dy) {
+  const int x = std::clamp(cursorX_ + dx, 1, zaf::kColumns), y = std::clamp(cursorY_ + dy, 1, zaf::kRows);
+  if (cursorShown_ && (x != cursorX_ || y != cursorY_)) invalidateField(cursorX_, cursorY_);
+  cursorX_ = x;
+  cursorY_ = y;
+  showCursor(true);
+  invalidateField(cursorX_, cursorY_);
+}
+
+void MainWindow::showCursor(bool shown) {
+  if (cursorShown_ == shown) return;
+  cursorShown_ = shown;
+  invalidateField(cursorX_, cursorY_);
+}
+
+// A player who takes the mouse is shown no keyboard cursor.
+void MainWindow::pointerMoved() { showCursor(false); }
 
 }  // namespace zaf::ui

@@ -53,6 +53,11 @@ class MainWindow final : public Form, private zaf::HiscoreView {
   void tick(TimerId timer);
   // The gain pop-up beside the field view whose left and top edges are given, for 1.5 s.
   void showGain(int left, int top, std::string_view text);
+  // The keyboard's play: the arrows move the board's cursor, Space and Enter reveal the
+  // field under it as a click does, F2 and Ctrl+N deal a new game, F1 shows and hides the
+  // rules, Escape hides them, M switches the sound, Ctrl+Q ends the game as the exit button
+  // does.
+  void keyPress(Key key) override;
 
   // What the window shows, for the front end's look and for tests.
   const Options& options() const { return options_; }
@@ -64,6 +69,10 @@ class MainWindow final : public Form, private zaf::HiscoreView {
   bool clockWasOn() const { return clockWasOn_; }
   const FieldView& field(int x, int y) const { return fields_[zaf::Board::at(x, y)]; }
   bool boardShown() const { return boardBuilt_ && boardVisible_; }
+  // The keyboard's cursor on the board: the field it rests on, and whether it is drawn (once
+  // a key has moved it, until the mouse moves).
+  std::pair<int, int> cursor() const { return {cursorX_, cursorY_}; }
+  bool cursorShown() const { return cursorShown_; }
 
   const Control& exitButton() const { return exitButton_; }
   const Control& newGameButton() const { return newGameButton_; }
@@ -83,6 +92,7 @@ class MainWindow final : public Form, private zaf::HiscoreView {
   void paintItems(Painter& painter, const Rect& area) const override;
   int itemAt(Point p) const override;
   void itemClick(int item) override;
+  void pointerMoved() override;
 
  private:
   friend class RulesDisplay;
@@ -111,6 +121,8 @@ class MainWindow final : public Form, private zaf::HiscoreView {
   void showTable(const zaf::THiscoreTable& table) override;
 
   void setBoardVisible(bool visible);
+  void moveCursor(int dx, int dy);
+  void showCursor(bool shown);
   void invalidateField(int x, int y);
 
   Control& panel_;
@@ -143,6 +155,8 @@ class MainWindow final : public Form, private zaf::HiscoreView {
   std::array<bool, 2> timers_{};
   bool soundOn_ = false;
   bool clockWasOn_ = false;
+  int cursorX_ = (zaf::kColumns + 1) / 2, cursorY_ = (zaf::kRows + 1) / 2;  // the middle
+  bool cursorShown_ = false;
 };
 
 }  // namespace zaf::ui

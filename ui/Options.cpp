@@ -18,7 +18,16 @@ constexpr std::string_view kHelp =
     "Kapcsoló nélkül a játék az egész képernyőt elfoglalja, és ha a monitor tudja,\n"
     "1024 × 768-ra, 70 Hz-re vált; kilépéskor visszaállítja az eredetit.\n"
     "A legjobb öt eredményt a HISCORE.DAT fájl őrzi az aktuális könyvtárban.\n"
-    "Kilépés: a jobb alsó piros gomb.\n";
+    "Kilépés: a jobb alsó piros gomb.\n"
+    "\n"
+    "Billentyűk:\n"
+    "  nyilak          a kurzor mozgatása a táblán\n"
+    "  szóköz, Enter   a kurzor alatti mező felfedése\n"
+    "  F2, Ctrl+N      új játék\n"
+    "  F1              a játékszabály mutatása és elrejtése (Esc: elrejtés)\n"
+    "  M               hang be/ki\n"
+    "  F11             ablak vagy teljes képernyő\n"
+    "  Ctrl+Q          kilépés\n";
 
 }  // namespace
 

@@ -23,7 +23,7 @@ void Program::start() {
 }
 
 void Program::keyDown(Form& window, Key key, bool repeat) {
-  if (!keys_.press(key, repeat) || ending_) return;
+  if (!keys_.press(key, repeat, &window) || ending_) return;
   if (key == Key::F11 && &window == &main_) {
     frontEnd_.placeMain(place_.toggle(frontEnd_.desk(), frontEnd_.mainClient()));
     return;

@@ -294,6 +294,58 @@ TEST_F(E2eTest, AWholeGameIsPlayedToTheSummary) {
   EXPECT_TRUE(exitsCleanly());
 }
 
+// A whole game by keys alone: F2 deals, the arrows walk the board column by column, Space
+// reveals, Enter closes the small windows and Ctrl+Q ends the program. The pointer rests on
+// the side panel, where the X server sends the keys without a window manager.
+class KeyboardGameTest : public E2eTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(KeyboardGameTest, AWholeGameByKeysAlone) {
+  const bool colourSafe = GetParam();
+  const QString look = colourSafe ? "colour-safe-" : "";
+  writeTableWithRoom();
+  startGame(colourSafe ? QStringList{"--colour-safe"} : QStringList{});
+  ASSERT_TRUE(waitForFirstFrame());
+  std::this_thread::sleep_for(300ms);
+  xdotool({"mousemove", "150", "300", "key", "F2"});
+  std::vector<QByteArray> sq;
+  QByteArray covered;
+  ASSERT_TRUE(WaitFor([&] {
+    sq = squares(screenshot());
+    covered = commonest(sq);
+    return std::count(sq.begin(), sq.end(), covered) == 376;
+  }, 5s));
+  // From the middle to the top-left corner; the cursor shows where it rests.
+  QStringList keys{"key", "--delay", "5"};
+  for (int i = 0; i < 11; ++i) keys << "Left" << "Up";
+  ASSERT_TRUE(xdotool(keys));
+  ASSERT_TRUE(WaitFor([&] { return squares(screenshot())[0] != sq[0]; }, 3s)) << "no cursor on field (1, 1)";
+  screenshot("keys-" + look + "cursor-covered.png");
+
+  const QString endWindows = "rekord|vége";
+  bool ended = false;
+  int presses = 0;
+  for (int x = 1; x <= kColumns && !ended; ++x)
+    for (int y = 1; y <= kRows && !ended; ++y) {
+      const QString move = y < kRows ? (x % 2 ? "Down" : "Up") : "Right";
+      ended = xdotool({"key", "space", move, "sleep", "0.01", "search", "--onlyvisible", "--name", endWindows});
+      if (++presses == 60) screenshot("keys-" + look + "cursor-revealed.png");
+    }
+  ASSERT_TRUE(ended);
+  std::optional<QPoint> name;
+  ASSERT_TRUE(WaitFor([&] { return bool(name = window("rekord")); }, 5s)) << "the game ended without a record";
+  xdotool({"mousemove", "512", "384", "sleep", "0.2", "type", "--delay", "20", "Billentyű"});
+  xdotool({"key", "Return"});
+  ASSERT_TRUE(WaitFor([&] { return bool(window("vége")); }, 5s));
+  EXPECT_TRUE(table().contains("\x09" "Billenty\xfb")) << "HISCORE.DAT holds the name in Windows-1250";
+  xdotool({"key", "Return"});
+  ASSERT_TRUE(WaitFor([&] { return !window("vége"); }, 5s));
+  xdotool({"mousemove", "150", "300", "key", "ctrl+q"});
+  EXPECT_TRUE(endsWith(0));
+}
+
+INSTANTIATE_TEST_SUITE_P(Look, KeyboardGameTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& p) { return p.param ? std::string("ColourSafe") : std::string("Catalogue"); });
+
 // The end of the session while the player types a name: the name goes in as when the window
 // is closed, and the program ends as the exit button ends it.
 TEST_F(E2eTest, ATermDuringTheNameWindowKeepsTheTypedName) {

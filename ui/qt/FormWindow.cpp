@@ -36,12 +36,23 @@ class NameValidator final : public QValidator {
 
 QRect ToQt(const PixelRect& r) { return QRect(r.left, r.top, r.width(), r.height()); }
 
-bool KeyOf(int qtKey, Key& key) {
-  switch (qtKey) {
+bool KeyOf(const QKeyEvent* event, Key& key) {
+  const Qt::KeyboardModifiers mods = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+  const bool ctrl = mods == Qt::ControlModifier;
+  switch (event->key()) {
     case Qt::Key_Return: case Qt::Key_Enter: key = Key::Enter; return true;
     case Qt::Key_Escape: key = Key::Escape; return true;
     case Qt::Key_Space: key = Key::Space; return true;
+    case Qt::Key_Left: key = Key::Left; return true;
+    case Qt::Key_Right: key = Key::Right; return true;
+    case Qt::Key_Up: key = Key::Up; return true;
+    case Qt::Key_Down: key = Key::Down; return true;
+    case Qt::Key_F1: key = Key::F1; return true;
+    case Qt::Key_F2: key = Key::F2; return true;
     case Qt::Key_F11: key = Key::F11; return true;
+    case Qt::Key_M: key = Key::M; return mods == Qt::NoModifier;
+    case Qt::Key_N: key = Key::CtrlN; return ctrl;
+    case Qt::Key_Q: key = Key::CtrlQ; return ctrl;
     default: return false;
   }
 }
@@ -147,7 +158,7 @@ void FormWindow::mouseMoveEvent(QMouseEvent* event) {
 // lets it go.
 bool FormWindow::key(QKeyEvent* event, bool down) {
   Key k;
-  if (!KeyOf(event->key(), k)) return false;
+  if (!KeyOf(event, k)) return false;
   if (!down && event->isAutoRepeat()) return true;
   if (onKey) onKey(k, down, event->isAutoRepeat());
   return true;
@@ -161,8 +172,8 @@ void FormWindow::keyReleaseEvent(QKeyEvent* event) {
   if (!key(event, false)) QWidget::keyReleaseEvent(event);
 }
 
-// The edit box keeps what it types (Space among it) and gives the window the keys that
-// close it; a paste brings the first line of what was copied.
+// The edit box keeps what it types and its editing keys (Space, the arrows, letters) and
+// gives the window the keys that close it; a paste brings the first line of what was copied.
 bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
   if (watched == edit_ && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
     auto* keyEvent = static_cast<QKeyEvent*>(event);
@@ -172,7 +183,8 @@ bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
       return true;
     }
     Key k;
-    if (KeyOf(keyEvent->key(), k) && k != Key::Space) return key(keyEvent, event->type() == QEvent::KeyPress);
+    if (KeyOf(keyEvent, k) && (k == Key::Enter || k == Key::Escape || k == Key::F11))
+      return key(keyEvent, event->type() == QEvent::KeyPress);
   }
   return QWidget::eventFilter(watched, event);
 }

@@ -179,7 +179,20 @@ bool FormWindow::keyOf(WPARAM virtualKey, Key& key) {
     case VK_RETURN: key = Key::Enter; return true;
     case VK_ESCAPE: key = Key::Escape; return true;
     case VK_SPACE: key = Key::Space; return true;
+    case VK_LEFT: key = Key::Left; return true;
+    case VK_RIGHT: key = Key::Right; return true;
+    case VK_UP: key = Key::Up; return true;
+    case VK_DOWN: key = Key::Down; return true;
+    case VK_F1: key = Key::F1; return true;
+    case VK_F2: key = Key::F2; return true;
     case VK_F11: key = Key::F11; return true;
+    default: break;
+  }
+  const bool ctrl = ::GetKeyState(VK_CONTROL) < 0, alt = ::GetKeyState(VK_MENU) < 0;
+  switch (virtualKey) {
+    case 'M': key = Key::M; return !ctrl && !alt;
+    case 'N': key = Key::CtrlN; return ctrl && !alt;
+    case 'Q': key = Key::CtrlQ; return ctrl && !alt;
     default: return false;
   }
 }
