@@ -277,7 +277,9 @@ TEST_F(QtWindowTest, TheMainWindowFillsTheScreenUnlessTheIconSaveFailed) {
     void SaveDesktopIcons() override { throw zaf::desktop::SystemError("A call to an OS function failed"); }
     void RestoreDesktopIcons() override {}
     zaf::desktop::Mode RecordMode() override { return {}; }
-    long SetDisplayMode(std::uint32_t, std::uint32_t, std::uint32_t) override { return -1; }
+    zaf::desktop::ModeChange SetDisplayMode(std::uint32_t, std::uint32_t, std::uint32_t) override {
+      return zaf::desktop::ModeChange::Failed;
+    }
   };
   QString text;
   watch([&](QWidget* w) { text = AnswerErrorBox(w); });
@@ -295,7 +297,9 @@ TEST_F(QtWindowTest, AnErrorOfTheCloseIsShownBeforeTheEnd) {
     void SaveDesktopIcons() override {}
     void RestoreDesktopIcons() override { throw zaf::desktop::SystemError("A call to an OS function failed"); }
     zaf::desktop::Mode RecordMode() override { return {}; }
-    long SetDisplayMode(std::uint32_t, std::uint32_t, std::uint32_t) override { return -1; }
+    zaf::desktop::ModeChange SetDisplayMode(std::uint32_t, std::uint32_t, std::uint32_t) override {
+      return zaf::desktop::ModeChange::Failed;
+    }
   };
   start({1024, 768}, std::make_unique<FailingRestore>());
   QString text;
