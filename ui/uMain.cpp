@@ -187,7 +187,7 @@ void TForm1::ShowPanel(int left, int top, std::string_view text) {
   setTimer(TimerId::Timer2, true);
 }
 
-void TForm1::Hiscore(bool save) { store_.Hiscore(table_, save, *this); }
+void TForm1::Hiscore(bool) { store_.load(table_, *this); }
 
 void TForm1::firstRun() { Image6Click(); }
 
