@@ -76,7 +76,9 @@ QString DiskCache::DefaultFolder() {
 
 QString DiskCache::file(const QString& source, const QString& key, qreal scale) {
   if (dir_.isEmpty()) return {};
-  return QStringLiteral("%1/%2-%3@%4.pixels").arg(dir_, key, hashOf(source)).arg(qRound(scale * 1000));
+  const int thousandths = qRound(scale * 1000);
+  scales_.insert(thousandths);
+  return QStringLiteral("%1/%2-%3@%4.pixels").arg(dir_, key, hashOf(source)).arg(thousandths);
 }
 
 QImage DiskCache::load(const QString& path, QSize size) {
@@ -126,8 +128,13 @@ void DiskCache::saveNow(const QString& path, const QString& key, const QImage& i
   if (path.isEmpty() || !Plain(image.format()) || !QDir().mkpath(dir_)) return;
   const QString name = QFileInfo(path).fileName();
   const QString hashPart = name.left(name.indexOf(u'@'));
-  for (const QString& old : QDir(dir_).entryList({key + QStringLiteral("-*.pixels")}, QDir::Files))
-    if (!old.startsWith(hashPart + u'@')) QFile::remove(dir_ + u'/' + old);
+  for (const QString& old : QDir(dir_).entryList({QStringLiteral("*.pixels")}, QDir::Files)) {
+    const qsizetype at = old.lastIndexOf(u'@');
+    bool number = false;
+    const int scale = at < 0 ? 0 : QStringView(old).sliced(at + 1).chopped(7).toInt(&number);
+    const bool otherBuild = old.startsWith(key + u'-') && !old.startsWith(hashPart + u'@');
+    if (otherBuild || !number || !scales_.contains(scale)) QFile::remove(dir_ + u'/' + old);
+  }
   QSaveFile out(path);
   if (out.open(QIODevice::WriteOnly) && WritePixels(out, image)) out.commit();
 }

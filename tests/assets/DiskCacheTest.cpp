@@ -5,6 +5,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 
@@ -106,6 +107,27 @@ TEST_F(StoredPanel, ADrawingOfAnotherSourceGoesWhenTheNewOneIsStored) {
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2) << QDir(dir.path()).entryList(QDir::Files).join(' ').toStdString();
   EXPECT_TRUE(QFile::exists(path));
   EXPECT_TRUE(other.exists());
+}
+
+// Only the scales this run uses stay: the drawings of another screen size go when this run
+// stores one, whatever their picture; other files in the folder are left alone.
+TEST_F(StoredPanel, DrawingsAtScalesThisRunDoesNotUseGo) {
+  const QString kept = cache.file("tiles", "tile3", 1);
+  const QStringList names = {"tile3-0000000000000000@1875.pixels", "panel-0000000000000000@1875.pixels",
+                             "rules-0000000000000000@3000.pixels", "notes.txt"};
+  for (const QString& name : names) {
+    QFile f(dir.filePath(name));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  }
+  QFile keptFile(kept);
+  ASSERT_TRUE(keptFile.open(QIODevice::WriteOnly));
+  keptFile.close();
+  cache.saveNow(path, "panel", drawn);
+  QStringList left = QDir(dir.path()).entryList(QDir::Files);
+  left.sort();
+  QStringList expected = {QFileInfo(kept).fileName(), QFileInfo(path).fileName(), "notes.txt"};
+  expected.sort();
+  EXPECT_EQ(left.join(' ').toStdString(), expected.join(' ').toStdString());
 }
 
 }  // namespace
