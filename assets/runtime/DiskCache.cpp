@@ -12,11 +12,6 @@
 #include <cstdint>
 #include <cstring>
 
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 namespace zaf::art {
 namespace {
 
@@ -86,37 +81,6 @@ QImage DiskCache::load(const QString& path, QSize size) {
   QFile f(path);
   if (!f.open(QIODevice::ReadOnly)) return {};
   return ReadPixels(f, size);
-}
-
-QImage DiskCache::map(const QString& path, QSize size) {
-  if (path.isEmpty()) return {};
-  // Plain system calls: a paint pays for this, and QFile's checks would cost it a third more.
-  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return {};
-  Header h{};
-  struct stat st {};
-  QSize stored;
-  const bool read = ::pread(fd, &h, sizeof h, 0) == qint64(sizeof h) && ::fstat(fd, &st) == 0;
-  const QImage::Format format =
-      read ? CheckedHeader(h, size, &stored, qint64(st.st_size) - qint64(sizeof h)) : QImage::Format_Invalid;
-  void* at = format == QImage::Format_Invalid ? MAP_FAILED
-                                              : ::mmap(nullptr, std::size_t(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
-  ::close(fd);  // the mapping outlives the descriptor
-  if (at == MAP_FAILED) return {};
-  struct Mapping {
-    void* at;
-    std::size_t bytes;
-  };
-  auto* mapping = new Mapping{at, std::size_t(st.st_size)};
-  const auto unmap = [](void* m) {
-    ::munmap(static_cast<Mapping*>(m)->at, static_cast<Mapping*>(m)->bytes);
-    delete static_cast<Mapping*>(m);
-  };
-  // Mapped for as long as the image (or a copy of it) lives.
-  QImage image(static_cast<const uchar*>(at) + sizeof h, stored.width(), stored.height(),
-               qsizetype(stored.width()) * 4, format, unmap, mapping);
-  if (image.isNull()) unmap(mapping);
-  return image;
 }
 
 void DiskCache::save(const QString& path, const QString& key, const QImage& image) {

@@ -33,9 +33,6 @@ class DiskCache {
 
   // The drawing, or a null image when there is none of that size (a damaged file is none).
   static QImage load(const QString& path, QSize size);
-  // The same drawing as a read-only view of its file: a paint touches only the rows it
-  // draws, and nothing of it stays in memory once the image (and every copy) is gone.
-  static QImage map(const QString& path, QSize size);
 
   // Written once the event in hand is done, so that drawing the first frame does not wait
   // for the disk; through a temporary file, so that no reader meets half a drawing.

@@ -27,12 +27,10 @@ TEST(DiskCache, TheNextStartReadsThePixelsThisOneDrew) {
     const QImage drawn = Panel(scale);
     const QString path = cache.file("panel", "panel", scale);
     EXPECT_TRUE(DiskCache::load(path, drawn.size()).isNull());  // nothing yet
-    EXPECT_TRUE(DiskCache::map(path, drawn.size()).isNull());
     cache.saveNow(path, "panel", drawn);
-    for (const QImage& read : {DiskCache::load(path, drawn.size()), DiskCache::map(path, drawn.size())}) {
-      EXPECT_EQ(read, drawn) << scale;
-      EXPECT_EQ(read.format(), drawn.format());
-    }
+    const QImage read = DiskCache::load(path, drawn.size());
+    EXPECT_EQ(read, drawn) << scale;
+    EXPECT_EQ(read.format(), drawn.format());
   }
 }
 
@@ -44,17 +42,6 @@ class StoredPanel : public ::testing::Test {
   const QImage drawn = Panel(1);
   const QString path = cache.file("panel", "panel", 1);
 };
-
-// A mapped drawing stays whole while it lives, even when a newer one replaces its file.
-TEST_F(StoredPanel, AMappedDrawingOutlivesItsReplacement) {
-  cache.saveNow(path, "panel", drawn);
-  const QImage mapped = DiskCache::map(path, drawn.size());
-  QImage other = drawn;
-  other.fill(Qt::black);
-  cache.saveNow(path, "panel", other);
-  EXPECT_EQ(mapped, drawn);
-  EXPECT_EQ(DiskCache::map(path, drawn.size()), other);
-}
 
 TEST_F(StoredPanel, AFileThatIsNoSuchDrawingIsNone) {
   cache.saveNow(path, "panel", drawn);
@@ -87,12 +74,10 @@ TEST_F(StoredPanel, AFileThatIsNoSuchDrawingIsNone) {
     w.write(c.bytes);
     w.close();
     EXPECT_TRUE(DiskCache::load(path, drawn.size()).isNull()) << c.what;
-    EXPECT_TRUE(DiskCache::map(path, drawn.size()).isNull()) << c.what;
   }
   // The size asked for must be the size stored.
   cache.saveNow(path, "panel", drawn);
   EXPECT_TRUE(DiskCache::load(path, QSize(275, 751)).isNull());
-  EXPECT_TRUE(DiskCache::map(path, QSize(275, 751)).isNull());
 }
 
 // A drawing from another build's source is left behind when this build stores its own.
