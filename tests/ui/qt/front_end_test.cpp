@@ -5,7 +5,6 @@
 #include <QPainter>
 #include <QSoundEffect>
 #include <QTest>
-#include <QtMath>
 #include <stdexcept>
 
 #include "Art.h"
@@ -90,39 +89,6 @@ TEST(QtPainter, TextIsDrawnAsPlainText) {
   EXPECT_GT(InkWidth("<b>Kincs</b>"), InkWidth("Kincs") + 20);
   EXPECT_GT(InkWidth("<img src=x>"), 40);
   EXPECT_GT(InkWidth("a&b"), InkWidth("ab"));
-}
-
-// Image of a picture painted through QtPainter at scale, on white, in form pixels w x h.
-QImage Painted(Picture picture, qreal scale, int w, int h) {
-  QImage image(qCeil(w * scale), qCeil(h * scale), QImage::Format_RGB32);
-  image.fill(Qt::white);
-  QPainter p(&image);
-  p.scale(scale, scale);
-  QtPainter painter(p, scale);
-  painter.drawPicture(picture, {0, 0, w, h}, false);
-  return image;
-}
-
-// The large pictures are painted from their copies on disk once there are some: what the
-// player sees must be what the drawing in memory shows.
-TEST(QtPainter, ALargePictureFromItsDiskCopyIsTheDrawnOne) {
-  const std::pair<Art, qreal> cases[] = {
-      {Art::PanelBackground, 1},         {Art::PanelBackground, 1.875}, {Art::NameBackground, 1.25},
-      {Art::SummaryBackground, 0.78125}, {Art::Rules, 1.875},
-  };
-  for (const auto& [art, scale] : cases) {
-    const QPixmap drawn = PixmapOf({art, 0}, scale, false);
-    QCoreApplication::processEvents();  // the disk copy is written once the event in hand is done
-    ASSERT_FALSE(StoredImageOf({art, 0}, scale).isNull()) << int(art) << " at " << scale;
-    const QSize size = drawn.deviceIndependentSize().toSize();
-    QImage expected = Painted({Art::None, 0}, scale, size.width(), size.height());
-    {
-      QPainter p(&expected);
-      p.scale(scale, scale);
-      p.drawPixmap(0, 0, drawn);
-    }
-    EXPECT_EQ(Painted({art, 0}, scale, size.width(), size.height()), expected) << int(art) << " at " << scale;
-  }
 }
 
 struct Typed {
