@@ -5,7 +5,9 @@
 #include <QPainter>
 #include <QSoundEffect>
 #include <QTest>
+#include <cstdlib>
 #include <stdexcept>
+#include <unistd.h>
 
 #include "Art.h"
 #include "Cues.h"
@@ -190,6 +192,33 @@ TEST(QtCues, ANewCueCutsThePlayingOne) {
   cues.play(Cue::Tavoli);  // again from its start
   EXPECT_TRUE(cues.effect(Cue::Tavoli)->isPlaying());
   EXPECT_EQ(cues.last(), Cue::Tavoli);
+}
+
+// The cues end while their sounds still load (a game quit right after its first start):
+// their loads finish first, or Qt's sample cache would hang the program's exit, and no event
+// loop runs meanwhile, so nothing reaches a window that is on its way out.
+TEST(QtCues, EndingWhileTheSoundsLoadRunsNoEventLoopAndLetsTheProgramExit) {
+  CueUrls urls;
+  for (Cue c : kCues) urls[static_cast<std::size_t>(c)] = zaf::art::cueUrl(c);
+  bool delivered = false;
+  QObject receiver;
+  QMetaObject::invokeMethod(&receiver, [&] { delivered = true; }, Qt::QueuedConnection);
+  {
+    Cues cues(urls);
+    EXPECT_TRUE(cues.loading());
+  }
+  EXPECT_FALSE(delivered);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(delivered);
+  // The exit itself, in a process of its own: a hang fails at the alarm.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        ::alarm(20);
+        { Cues cues(urls); }
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 // In the middle of a 1024 x 768 desktop a 400 x 300 window sits at (312, 234).
