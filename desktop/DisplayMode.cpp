@@ -13,8 +13,8 @@ class OsDisplayImpl final : public Display {
   void SaveDesktopIcons() override { desktop::SaveDesktopIcons(os_); }
   void RestoreDesktopIcons() override { desktop::RestoreDesktopIcons(os_); }
   Mode RecordMode() override { return desktop::RecordMode(os_); }
-  long SetDisplayMode(std::uint32_t width, std::uint32_t height, std::uint32_t refresh) override {
-    return desktop::SetDisplayMode(os_, width, height, refresh);
+  ModeChange SetDisplayMode(std::uint32_t width, std::uint32_t height, std::uint32_t refresh) override {
+    return ModeChangeOf(desktop::SetDisplayMode(os_, width, height, refresh));
   }
 
  private:
@@ -23,6 +23,14 @@ class OsDisplayImpl final : public Display {
 };
 
 }  // namespace
+
+ModeChange ModeChangeOf(long result) {
+  switch (result) {
+    case kDispChangeSuccessful: return ModeChange::Changed;
+    case kDispChangeBadMode: return ModeChange::Refused;
+    default: return ModeChange::Failed;
+  }
+}
 
 DevModeA ModeRequest(std::uint32_t width, std::uint32_t height, std::uint32_t refresh) {
   DevModeA mode{};

@@ -15,6 +15,12 @@ inline constexpr std::uint32_t kDmPelsHeight = 0x00100000;
 inline constexpr std::uint32_t kDmDisplayFrequency = 0x00400000;
 inline constexpr std::uint32_t kCdsUpdateRegistry = 1;
 
+// ChangeDisplaySettings' results that the game tells apart: DISP_CHANGE_SUCCESSFUL and
+// DISP_CHANGE_BADMODE; every other code (failed, restart, not updated...) means no change.
+inline constexpr long kDispChangeSuccessful = 0;
+inline constexpr long kDispChangeBadMode = -2;
+ModeChange ModeChangeOf(long result);
+
 // Byte offsets of the DEVMODEA members the request sets.
 inline constexpr std::size_t kDmSizeAt = 36;
 inline constexpr std::size_t kDmFieldsAt = 40;

@@ -16,9 +16,7 @@ class File {
   virtual std::size_t read(void* data, std::size_t size) = 0;
   virtual std::size_t write(const void* data, std::size_t size) = 0;
   // Cuts the file to size bytes: the end of a table rewritten in place over a longer file.
-  // The default, for file systems that predate in-place writing, keeps the bytes beyond,
-  // which no load reads.
-  virtual void truncate(std::uint64_t size);
+  virtual void truncate(std::uint64_t size) = 0;
   // Flushes to the medium, so that a rename cannot publish a half-written file.
   virtual void sync() = 0;
   virtual void close() = 0;
@@ -51,23 +49,18 @@ class FileSystem {
   // may still be writable where it is.
   virtual void replace(const std::string& from, const std::string& to) = 0;
   virtual void remove(const std::string& path) noexcept = 0;
-
-  // The steps below have defaults so that file systems written before them keep working as
-  // they did: no links, no lock, a rename that does not look before it replaces. Both
-  // bindings and the fakes of zaf_hiscore_testing implement every one.
-
   // The file that path finally names, its symbolic links followed, so that a save can write
   // the table there instead of replacing the link. A missing path names itself.
-  virtual std::string resolve(const std::string& path);
+  virtual std::string resolve(const std::string& path) = 0;
   // Waits for the lock that every copy of the game takes on path before it reads the table
   // for a save, and holds it until the result is destroyed. Where the lock lives on the
   // file itself, a missing file fails with "File not found" (a new file is then put in
   // place only where none has appeared: placeNew). Gives up with the system's error after
   // a few seconds rather than hang the game behind a stuck holder.
-  virtual std::unique_ptr<FileLock> lock(const std::string& path);
+  virtual std::unique_ptr<FileLock> lock(const std::string& path) = 0;
   // Puts from at to only when nothing is there yet; false, with from left as it was, when
   // another process has made to meanwhile.
-  virtual bool placeNew(const std::string& from, const std::string& to);
+  virtual bool placeNew(const std::string& from, const std::string& to) = 0;
 };
 
 // The operating system's files: POSIX or Win32, chosen by the build.

@@ -90,26 +90,12 @@ int RankHolding(const THiscoreTable& table, std::string_view name, std::int32_t 
 HiscoreStore::HiscoreStore(std::string path, FileSystem& fs, std::function<double()> now)
     : path_(std::move(path)), fs_(fs), now_(std::move(now)) {}
 
-void HiscoreStore::Hiscore(THiscoreTable& table, bool save, HiscoreView& view) {
-  if (save) {
-    try {
-      store(false, [&table](const THiscoreTable*) { return std::optional<THiscoreTable>(table); });
-    } catch (const HiscoreError&) {
-      if (written_) pending_.clear();
-      throw;
-    }
-    // The whole table is on disk, and with it every record that was waiting.
-    pending_.clear();
-  }
-  load(table, view);
-}
-
 int HiscoreStore::SaveRecord(THiscoreTable& table, std::string_view nameCp1250, std::int32_t score,
                              HiscoreView& view) {
   pending_.push_back({std::string(nameCp1250.substr(0, kHiscoreNameMax)), score});
   int rank = 0;
   try {
-    store(true, [&](const THiscoreTable* onDisk) -> std::optional<THiscoreTable> {
+    store([&](const THiscoreTable* onDisk) -> std::optional<THiscoreTable> {
       if (!onDisk) {
         // Nothing whole to merge with: the caller's table holds every waiting record.
         rank = RankHolding(table, pending_.back().name, score);
@@ -184,7 +170,7 @@ void HiscoreStore::showDefaults(THiscoreTable& table, HiscoreView& view) {
   view.showTable(table);
 }
 
-void HiscoreStore::store(bool readDisk, const Merge& merge) {
+void HiscoreStore::store(const Merge& merge) {
   begun_ = written_ = false;
   const std::string target = fs_.resolve(path_);
   for (int attempt = 1;; ++attempt) {
@@ -198,7 +184,7 @@ void HiscoreStore::store(bool readDisk, const Merge& merge) {
     }
     if (file) {
       THiscoreTable onDisk{};
-      const bool whole = readDisk && readEntries(*file, onDisk);
+      const bool whole = readEntries(*file, onDisk);
       file->close();
       if (const auto out = merge(whole ? &onDisk : nullptr)) overwrite(target, *out);
       return;

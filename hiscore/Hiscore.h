@@ -37,14 +37,13 @@ class HiscoreStore {
                         FileSystem& fs = SystemFileSystem(),
                         std::function<double()> now = LocalStamp);
 
-  // save == false: load. Only a missing file is a first run: it is created with the five
-  // default entries and view.firstRun() is called. A file that is there but cannot be
-  // opened (no right to it, held by another process, not a regular file) is left alone:
-  // table gets the five default entries, view shows them, and the open's error is thrown.
-  // save == true: write the whole table, then load it back.
-  // Failures throw HiscoreError at the failing step; what was read or written before it
-  // stays in table.
-  void Hiscore(THiscoreTable& table, bool save, HiscoreView& view);
+  // Reads the table into table and view. Only a missing file is a first run: it is created
+  // with the five default entries and view.firstRun() is called. A file that is there but
+  // cannot be opened (no right to it, held by another process, not a regular file) is left
+  // alone: table gets the five default entries, view shows them, and the open's error is
+  // thrown. Failures throw HiscoreError at the failing step; what was read or written before
+  // it stays in table.
+  void load(THiscoreTable& table, HiscoreView& view);
 
   // Saves a record that the caller has already put into table: under the lock the table is
   // read as it is on disk now (another copy of the game may have saved since), the record
@@ -74,10 +73,9 @@ class HiscoreStore {
   // nothing when there is nothing to change.
   using Merge = std::function<std::optional<THiscoreTable>(const THiscoreTable* onDisk)>;
 
-  void load(THiscoreTable& table, HiscoreView& view);
   void create(THiscoreTable& table, HiscoreView& view);
   void showDefaults(THiscoreTable& table, HiscoreView& view);
-  void store(bool readDisk, const Merge& merge);
+  void store(const Merge& merge);
   void overwrite(const std::string& target, const THiscoreTable& table);
   void writeInPlace(const std::string& target, const THiscoreTable& table);
 

@@ -30,21 +30,21 @@ zaf_install_deps() {
       [ -n "$missing" ] || continue
       if [ $updated -eq 0 ]; then
         echo "Installing missing packages: $(echo $missing)" >&2
-        zaf_sudo apt-get update -qq
+        zaf_sudo apt-get -o DPkg::Lock::Timeout=900 update -qq
         updated=1
       fi
       local extra=()
       case "$file" in *.norec.txt) extra=(--no-install-recommends) ;; esac
       # shellcheck disable=SC2086
-      zaf_sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${extra[@]}" $missing >&2
+      zaf_sudo env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 install -y -qq "${extra[@]}" $missing >&2
     done
   done
 }
 
-# zaf_build DIR [cmake options...]
+# zaf_configure DIR [cmake options...]
 # The configure output goes to DIR/configure.log; what it says of the build's parts (the
 # lines starting "Zafirella:", such as a Windows side left out) and any warning is shown.
-zaf_build() {
+zaf_configure() {
   local dir=$1; shift
   mkdir -p "$dir"
   if ! cmake -S "$zaf_root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >"$dir/configure.log" 2>&1; then
@@ -52,5 +52,10 @@ zaf_build() {
     return 1
   fi
   grep -E '^-- Zafirella:|CMake Warning' "$dir/configure.log" >&2 || true
-  cmake --build "$dir"
+}
+
+# zaf_build DIR [cmake options...]: configures, then builds everything.
+zaf_build() {
+  zaf_configure "$@"
+  cmake --build "$1"
 }

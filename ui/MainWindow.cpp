@@ -56,7 +56,7 @@ void MainWindow::open() {
     soundOn_ = true;
     boardBuilt_ = true;
     invalidate(kBoardArea);
-    store_.Hiscore(table_, false, *this);
+    store_.load(table_, *this);
   });
 }
 

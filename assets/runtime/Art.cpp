@@ -95,22 +95,6 @@ QPixmap picture(Picture which, qreal scale) {
   });
 }
 
-QImage storedPicture(Picture which, qreal scale) {
-  if (scale <= 0 || which == Picture::OkButton || which == Picture::ClockFace) return {};
-  const QString name = fileOf(which);
-  QImage image = DiskCache::map(disk().file(name, name, scale), draw::deviceSize(logicalSize(which), scale));
-  image.setDevicePixelRatio(scale);
-  return image;
-}
-
-QImage storedRules(qreal scale) {
-  if (scale <= 0 || scale == 1) return {};
-  const QString path = disk().file(QStringLiteral("rules"), QStringLiteral("rules"), scale);
-  QImage image = DiskCache::map(path, draw::deviceSize({kRulesSize.width, kRulesSize.height}, scale));
-  image.setDevicePixelRatio(scale);
-  return image;
-}
-
 QImage rulesPicture() { return decodeJpeg(rulesJpeg()); }
 
 QByteArray rulesJpeg() {

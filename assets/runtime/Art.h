@@ -27,14 +27,6 @@ QSize logicalSize(Picture which);
 // libjpeg; at any other scale it is drawn from its vector source, so its text is as sharp
 // as the side panel beside it. Cached.
 QPixmap rules(qreal scale);
-// The large pictures (the panel and the small windows' backgrounds; the rules picture above
-// scale 1) as read-only views of the drawings an earlier paint kept on disk, or null images
-// when there are none yet. Such a picture takes 0.8 MB (the panel at 1024 x 768) up to
-// 19 MB (the rules at 3x) and is seldom painted whole, so it is mapped for a paint and
-// dropped after it rather than kept in memory. Small pictures give null images. Each
-// carries devicePixelRatio = scale, as the pixmaps do.
-QImage storedPicture(Picture which, qreal scale);
-QImage storedRules(qreal scale);
 // The embedded JPEG of the rules picture, decoded; a null image if it cannot be.
 QImage rulesPicture();
 // The rules picture's JPEG file itself: baseline JFIF, 718 x 750, no chroma subsampling.

@@ -12,11 +12,6 @@
 #include <cstdint>
 #include <cstring>
 
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 namespace zaf::art {
 namespace {
 
@@ -76,7 +71,9 @@ QString DiskCache::DefaultFolder() {
 
 QString DiskCache::file(const QString& source, const QString& key, qreal scale) {
   if (dir_.isEmpty()) return {};
-  return QStringLiteral("%1/%2-%3@%4.pixels").arg(dir_, key, hashOf(source)).arg(qRound(scale * 1000));
+  const int thousandths = qRound(scale * 1000);
+  scales_.insert(thousandths);
+  return QStringLiteral("%1/%2-%3@%4.pixels").arg(dir_, key, hashOf(source)).arg(thousandths);
 }
 
 QImage DiskCache::load(const QString& path, QSize size) {
@@ -84,37 +81,6 @@ QImage DiskCache::load(const QString& path, QSize size) {
   QFile f(path);
   if (!f.open(QIODevice::ReadOnly)) return {};
   return ReadPixels(f, size);
-}
-
-QImage DiskCache::map(const QString& path, QSize size) {
-  if (path.isEmpty()) return {};
-  // Plain system calls: a paint pays for this, and QFile's checks would cost it a third more.
-  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return {};
-  Header h{};
-  struct stat st {};
-  QSize stored;
-  const bool read = ::pread(fd, &h, sizeof h, 0) == qint64(sizeof h) && ::fstat(fd, &st) == 0;
-  const QImage::Format format =
-      read ? CheckedHeader(h, size, &stored, qint64(st.st_size) - qint64(sizeof h)) : QImage::Format_Invalid;
-  void* at = format == QImage::Format_Invalid ? MAP_FAILED
-                                              : ::mmap(nullptr, std::size_t(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
-  ::close(fd);  // the mapping outlives the descriptor
-  if (at == MAP_FAILED) return {};
-  struct Mapping {
-    void* at;
-    std::size_t bytes;
-  };
-  auto* mapping = new Mapping{at, std::size_t(st.st_size)};
-  const auto unmap = [](void* m) {
-    ::munmap(static_cast<Mapping*>(m)->at, static_cast<Mapping*>(m)->bytes);
-    delete static_cast<Mapping*>(m);
-  };
-  // Mapped for as long as the image (or a copy of it) lives.
-  QImage image(static_cast<const uchar*>(at) + sizeof h, stored.width(), stored.height(),
-               qsizetype(stored.width()) * 4, format, unmap, mapping);
-  if (image.isNull()) unmap(mapping);
-  return image;
 }
 
 void DiskCache::save(const QString& path, const QString& key, const QImage& image) {
@@ -126,8 +92,13 @@ void DiskCache::saveNow(const QString& path, const QString& key, const QImage& i
   if (path.isEmpty() || !Plain(image.format()) || !QDir().mkpath(dir_)) return;
   const QString name = QFileInfo(path).fileName();
   const QString hashPart = name.left(name.indexOf(u'@'));
-  for (const QString& old : QDir(dir_).entryList({key + QStringLiteral("-*.pixels")}, QDir::Files))
-    if (!old.startsWith(hashPart + u'@')) QFile::remove(dir_ + u'/' + old);
+  for (const QString& old : QDir(dir_).entryList({QStringLiteral("*.pixels")}, QDir::Files)) {
+    const qsizetype at = old.lastIndexOf(u'@');
+    bool number = false;
+    const int scale = at < 0 ? 0 : QStringView(old).sliced(at + 1).chopped(7).toInt(&number);
+    const bool otherBuild = old.startsWith(key + u'-') && !old.startsWith(hashPart + u'@');
+    if (otherBuild || !number || !scales_.contains(scale)) QFile::remove(dir_ + u'/' + old);
+  }
   QSaveFile out(path);
   if (out.open(QIODevice::WriteOnly) && WritePixels(out, image)) out.commit();
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QHash>
+#include <QSet>
 #include <QImage>
 #include <QString>
 
@@ -27,18 +28,17 @@ class DiskCache {
   static QString DefaultFolder();
 
   // The file for the picture key drawn from source (a picture file of the program) at scale.
+  // The scale counts as in use for the rest of the run.
   QString file(const QString& source, const QString& key, qreal scale);
 
   // The drawing, or a null image when there is none of that size (a damaged file is none).
   static QImage load(const QString& path, QSize size);
-  // The same drawing as a read-only view of its file: a paint touches only the rows it
-  // draws, and nothing of it stays in memory once the image (and every copy) is gone.
-  static QImage map(const QString& path, QSize size);
 
   // Written once the event in hand is done, so that drawing the first frame does not wait
   // for the disk; through a temporary file, so that no reader meets half a drawing.
-  // Drawings of the same picture from other builds go. Without an event loop, nothing is
-  // written.
+  // Drawings of the same picture from other builds go, and so do the drawings at every scale
+  // this run has not used: a screen of another size, or an old build's choice of scale, would
+  // otherwise leave its drawings behind for good. Without an event loop, nothing is written.
   void save(const QString& path, const QString& key, const QImage& image);
   // The same, at once.
   void saveNow(const QString& path, const QString& key, const QImage& image);
@@ -48,6 +48,7 @@ class DiskCache {
 
   QString dir_;
   QHash<QString, QString> hashes_;
+  QSet<int> scales_;  // in thousandths, as in the file names
 };
 
 }  // namespace zaf::art

@@ -82,31 +82,21 @@ void loadRules(benchmark::State& state) {
 }
 BENCHMARK(loadRules)->Unit(benchmark::kMillisecond);
 
-// What a readout's repaint pays for the panel behind it (a strip of 140 x 24 form pixels):
-// from the pixmap kept in memory (first argument 0) or from the drawing on disk, mapped for
-// the paint (1), as the windows paint it once a disk copy exists; at the scale in
-// thousandths (1875: a 2560 x 1440 screen).
+// What a readout's repaint pays for the panel behind it (a strip of 140 x 24 form pixels),
+// from the pixmap kept in memory, at the scale in thousandths (1875: a 2560 x 1440 screen).
 void panelStrip(benchmark::State& state) {
   using zaf::art::Picture;
-  const qreal scale = static_cast<qreal>(state.range(1)) / 1000;
+  const qreal scale = static_cast<qreal>(state.range(0)) / 1000;
   const QPixmap kept = zaf::art::picture(Picture::PanelBackground, scale);
-  QCoreApplication::processEvents();  // writes the disk copy
-  if (state.range(0) == 1 && zaf::art::storedPicture(Picture::PanelBackground, scale).isNull()) {
-    state.SkipWithError("no cache folder");
-    return;
-  }
   QImage screen(qCeil(140 * scale), qCeil(24 * scale), QImage::Format_RGB32);
   for (auto _ : state) {
     QPainter p(&screen);
     p.scale(scale, scale);
     p.translate(-100, -300);
-    if (state.range(0) == 1)
-      p.drawImage(0, 0, zaf::art::storedPicture(Picture::PanelBackground, scale));
-    else
-      p.drawPixmap(0, 0, kept);
+    p.drawPixmap(0, 0, kept);
   }
 }
-BENCHMARK(panelStrip)->ArgsProduct({{0, 1}, {1000, 1875}})->Unit(benchmark::kMicrosecond);
+BENCHMARK(panelStrip)->Arg(1000)->Arg(1875)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {

@@ -13,11 +13,6 @@
 namespace zaf::desktop {
 namespace {
 
-// The results the Windows call gives, so that callers read them the same way everywhere.
-constexpr long kDispChangeSuccessful = 0;
-constexpr long kDispChangeFailed = -1;
-constexpr long kDispChangeBadMode = -2;
-
 // Wayland gives programs no say over the mode, and its X compatibility only pretends to
 // switch; without an X display there is nothing to switch either.
 std::unique_ptr<XrandrScreen> openScreen() {
@@ -53,12 +48,12 @@ class XrandrDisplay final : public Display {
   }
 
   // There is no stored user setting to update; the change lasts for the X session.
-  long SetDisplayMode(std::uint32_t width, std::uint32_t height, std::uint32_t refresh) override {
-    if (!screen_) return kDispChangeFailed;
+  ModeChange SetDisplayMode(std::uint32_t width, std::uint32_t height, std::uint32_t refresh) override {
+    if (!screen_) return ModeChange::Failed;
     CrtcConfig now;
     int nowWidth = 0, nowHeight = 0;
     double nowRefresh = 0;
-    if (!screen_->current(now, nowWidth, nowHeight, nowRefresh)) return kDispChangeFailed;
+    if (!screen_->current(now, nowWidth, nowHeight, nowRefresh)) return ModeChange::Failed;
 
     // As on Windows, a refresh rate of 0 or 1 leaves the choice to the system; one past
     // any int matches no mode.
@@ -72,7 +67,7 @@ class XrandrDisplay final : public Display {
                                      restoring ? &*held_ : nullptr, target);
     if (!found) {
       if (restoring) standDown();
-      return kDispChangeBadMode;
+      return ModeChange::Refused;
     }
     if (!restoring) {
       held_ = now;
@@ -81,7 +76,7 @@ class XrandrDisplay final : public Display {
     }
     const bool changed = screen_->apply(target);
     if (restoring) standDown();
-    return changed ? kDispChangeSuccessful : kDispChangeFailed;
+    return changed ? ModeChange::Changed : ModeChange::Failed;
   }
 
  private:

@@ -5,6 +5,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 
@@ -26,12 +27,10 @@ TEST(DiskCache, TheNextStartReadsThePixelsThisOneDrew) {
     const QImage drawn = Panel(scale);
     const QString path = cache.file("panel", "panel", scale);
     EXPECT_TRUE(DiskCache::load(path, drawn.size()).isNull());  // nothing yet
-    EXPECT_TRUE(DiskCache::map(path, drawn.size()).isNull());
     cache.saveNow(path, "panel", drawn);
-    for (const QImage& read : {DiskCache::load(path, drawn.size()), DiskCache::map(path, drawn.size())}) {
-      EXPECT_EQ(read, drawn) << scale;
-      EXPECT_EQ(read.format(), drawn.format());
-    }
+    const QImage read = DiskCache::load(path, drawn.size());
+    EXPECT_EQ(read, drawn) << scale;
+    EXPECT_EQ(read.format(), drawn.format());
   }
 }
 
@@ -43,17 +42,6 @@ class StoredPanel : public ::testing::Test {
   const QImage drawn = Panel(1);
   const QString path = cache.file("panel", "panel", 1);
 };
-
-// A mapped drawing stays whole while it lives, even when a newer one replaces its file.
-TEST_F(StoredPanel, AMappedDrawingOutlivesItsReplacement) {
-  cache.saveNow(path, "panel", drawn);
-  const QImage mapped = DiskCache::map(path, drawn.size());
-  QImage other = drawn;
-  other.fill(Qt::black);
-  cache.saveNow(path, "panel", other);
-  EXPECT_EQ(mapped, drawn);
-  EXPECT_EQ(DiskCache::map(path, drawn.size()), other);
-}
 
 TEST_F(StoredPanel, AFileThatIsNoSuchDrawingIsNone) {
   cache.saveNow(path, "panel", drawn);
@@ -86,12 +74,10 @@ TEST_F(StoredPanel, AFileThatIsNoSuchDrawingIsNone) {
     w.write(c.bytes);
     w.close();
     EXPECT_TRUE(DiskCache::load(path, drawn.size()).isNull()) << c.what;
-    EXPECT_TRUE(DiskCache::map(path, drawn.size()).isNull()) << c.what;
   }
   // The size asked for must be the size stored.
   cache.saveNow(path, "panel", drawn);
   EXPECT_TRUE(DiskCache::load(path, QSize(275, 751)).isNull());
-  EXPECT_TRUE(DiskCache::map(path, QSize(275, 751)).isNull());
 }
 
 // A drawing from another build's source is left behind when this build stores its own.
@@ -106,6 +92,27 @@ TEST_F(StoredPanel, ADrawingOfAnotherSourceGoesWhenTheNewOneIsStored) {
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2) << QDir(dir.path()).entryList(QDir::Files).join(' ').toStdString();
   EXPECT_TRUE(QFile::exists(path));
   EXPECT_TRUE(other.exists());
+}
+
+// Only the scales this run uses stay: the drawings of another screen size go when this run
+// stores one, whatever their picture; other files in the folder are left alone.
+TEST_F(StoredPanel, DrawingsAtScalesThisRunDoesNotUseGo) {
+  const QString kept = cache.file("tiles", "tile3", 1);
+  const QStringList names = {"tile3-0000000000000000@1875.pixels", "panel-0000000000000000@1875.pixels",
+                             "rules-0000000000000000@3000.pixels", "notes.txt"};
+  for (const QString& name : names) {
+    QFile f(dir.filePath(name));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  }
+  QFile keptFile(kept);
+  ASSERT_TRUE(keptFile.open(QIODevice::WriteOnly));
+  keptFile.close();
+  cache.saveNow(path, "panel", drawn);
+  QStringList left = QDir(dir.path()).entryList(QDir::Files);
+  left.sort();
+  QStringList expected = {QFileInfo(kept).fileName(), QFileInfo(path).fileName(), "notes.txt"};
+  expected.sort();
+  EXPECT_EQ(left.join(' ').toStdString(), expected.join(' ').toStdString());
 }
 
 }  // namespace

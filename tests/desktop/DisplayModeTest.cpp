@@ -2,12 +2,17 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <utility>
 #include <string>
 
 #include "DisplayMode.h"
 #include "SimOs.h"
 
 namespace zaf::desktop {
+
+// A failed expectation names the result.
+void PrintTo(ModeChange change, std::ostream* out) { *out << NameOf(change); }
+
 namespace {
 
 SimOs displayWith(std::vector<SimOs::Mode> modes, SimOs::Mode current) {
@@ -109,14 +114,27 @@ TEST(DisplaySequence, RestoreSetsTheRecordedMode) {
     SimOs os = displayWith({{1600, 1200, 75}, {1024, 768, 70}}, start);
     auto display = OsDisplay(os);
     const Mode orig = display->RecordMode();
-    display->SetDisplayMode(1024, 768, 70);
+    EXPECT_EQ(display->SetDisplayMode(1024, 768, 70), ModeChange::Changed);
     EXPECT_EQ(os.current.width, 1024u);
-    display->SetDisplayMode(orig.OrigWidth, orig.OrigHeight, orig.OrigRefresh);
+    EXPECT_EQ(display->SetDisplayMode(orig.OrigWidth, orig.OrigHeight, orig.OrigRefresh), ModeChange::Changed);
     EXPECT_EQ(os.current.width, start.width);
     EXPECT_EQ(os.current.refresh, start.refresh);
     EXPECT_EQ(os.modeRequests.size(), 2u) << "both calls are made, needed or not";
   }
 }
 
+// The display tells a mode it lacks from a switch that failed, in its own terms rather than
+// Windows' codes: every code but success and "bad mode" is a failure (restart, bad flags...).
+TEST(DisplaySequence, SystemCodesBecomePlatformNeutralResults) {
+  SimOs os = displayWith({{1280, 1024, 60}, {1024, 768, 60}}, {1280, 1024, 60});
+  EXPECT_EQ(OsDisplay(os)->SetDisplayMode(1024, 768, 70), ModeChange::Refused);
+  EXPECT_EQ(os.current.width, 1280u);
+  const std::pair<long, ModeChange> codes[] = {
+      {0, ModeChange::Changed}, {-2, ModeChange::Refused}, {-1, ModeChange::Failed}, {1, ModeChange::Failed},
+      {-3, ModeChange::Failed}, {-4, ModeChange::Failed},  {-5, ModeChange::Failed}, {-6, ModeChange::Failed}};
+  for (const auto& [code, change] : codes) EXPECT_EQ(ModeChangeOf(code), change) << code;
+}
+
 }  // namespace
 }  // namespace zaf::desktop
+

@@ -1,7 +1,7 @@
-// Fuzz target: any bytes as HISCORE.DAT, through the load path, a save of what loaded and a
-// record saved over it. The load either succeeds or fails with "Read beyond end of file";
-// it never reads past an entry, whatever loads saves back to the same 160 bytes, and a
-// record lands in the file where the insertion rule puts it.
+// Fuzz target: any bytes as HISCORE.DAT, through the load path and a record saved over what
+// loaded. The load either succeeds or fails with "Read beyond end of file"; it never reads
+// past an entry, and a record lands in the file where the insertion rule puts it, every
+// other byte of the 160 kept.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -30,18 +30,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   zaf::THiscoreTable table{};
   NullView view;
   try {
-    store.Hiscore(table, false, view);
+    store.load(table, view);
   } catch (const zaf::HiscoreError& e) {
     if (e.code() != zaf::HiscoreError::kReadBeyondEnd || size >= sizeof table) std::abort();
     return 0;
   }
   if (size < sizeof table || std::memcmp(&table, data, sizeof table) != 0) std::abort();
-  store.Hiscore(table, true, view);
-  const auto& saved = files.files["HISCORE.DAT"];
-  if (saved.size() != sizeof table || std::memcmp(saved.data(), data, sizeof table) != 0) std::abort();
-
   // A record one point above the fifth entry: the file gets exactly what the insertion
-  // rule makes of the table, and the table is read back from it.
+  // rule makes of the table (every other byte as it was read, a longer file cut to a
+  // table), and the table is read back from it.
   const std::int32_t score = std::int32_t{table[4].Points} + 1;
   zaf::THiscoreTable expected = table;
   const int rank = zaf::RecordRank(expected, score);

@@ -70,7 +70,7 @@ struct HiscoreFile : ::testing::Test {
 
 TEST_F(HiscoreFile, FirstRunCreatesTheDefaultTable) {
   auto s = store();
-  s.Hiscore(table, false, view);
+  s.load(table, view);
   EXPECT_EQ(view.log, (std::vector<std::string>{"firstRun", kDefaults}));
   const Bytes file = read();
   ASSERT_EQ(file.size(), 160u);
@@ -82,20 +82,24 @@ TEST_F(HiscoreFile, FirstRunCreatesTheDefaultTable) {
 
   // The second start reads it back and does not open the rules again.
   view.log.clear();
-  s.Hiscore(table, false, view);
+  s.load(table, view);
   EXPECT_EQ(view.log.size(), 1u);
 }
 
+// A save writes exactly what the insertion makes of the table as it was loaded: every other
+// byte, the reserved ones, the stamps and the bytes after each name, goes back as it was.
 TEST_F(HiscoreFile, LoadAndSaveKeepEveryByte) {
   for (std::size_t size : {160u, 200u}) {
     SCOPED_TRACE(size);
     const Bytes original = pattern(size);
     write(original);
     auto s = store();
-    s.Hiscore(table, false, view);
+    s.load(table, view);
     EXPECT_EQ(tableBytes(), Bytes(original.begin(), original.begin() + 160));
-    s.Hiscore(table, true, view);
-    EXPECT_EQ(read(), Bytes(original.begin(), original.begin() + 160));  // a longer file ends at 160
+    InsertRecord(table, 1, "Uj", 9000);
+    const Bytes expected = tableBytes();
+    EXPECT_EQ(s.SaveRecord(table, "Uj", 9000, view), 1);
+    EXPECT_EQ(read(), expected);  // a longer file ends at 160
     EXPECT_EQ(filesInDir(), 1u);
   }
 }
@@ -109,7 +113,7 @@ TEST_F(HiscoreFile, ShortFilesFailWithReadBeyondEnd) {
     std::memset(&table, 0xEE, sizeof table);
     view.log.clear();
     try {
-      store().Hiscore(table, false, view);
+      store().load(table, view);
       ADD_FAILURE() << "no error";
     } catch (const HiscoreError& e) {
       EXPECT_EQ(e.code(), 100);
@@ -129,7 +133,7 @@ TEST_F(HiscoreFile, HighestPointsReadUnsigned) {
   b[22] = 0xFF;
   b[23] = 0xFF;
   write(b);
-  store().Hiscore(table, false, view);
+  store().load(table, view);
   EXPECT_EQ(table[0].Points, 65535);
 }
 
@@ -141,7 +145,10 @@ TEST_F(HiscoreFile, DirectoryInTheWayIsAccessDenied) {
     SCOPED_TRACE(save ? "save" : "load");
     view.log.clear();
     try {
-      store().Hiscore(table, save, view);
+      if (save)
+        store().SaveRecord(table, "Uj", 9000, view);
+      else
+        store().load(table, view);
       ADD_FAILURE() << "no error";
     } catch (const HiscoreError& e) {
       EXPECT_EQ(e.code(), 5);
@@ -167,7 +174,7 @@ TEST_F(HiscoreFile, UnusablePathsMapToTheirCodes) {
   for (const auto& c : cases) {
     HiscoreStore s(c.where.string(), SystemFileSystem(), [] { return kNow; });
     try {
-      s.Hiscore(table, false, view);
+      s.load(table, view);
       ADD_FAILURE() << c.where;
     } catch (const HiscoreError& e) {
       EXPECT_EQ(e.code(), c.code) << c.where;
@@ -190,7 +197,7 @@ TEST_F(HiscoreFile, FailedSaveLeavesThePreviousFileWhole) {
     SCOPED_TRACE(std::string(FileOpName(c.op)) + ": " + c.message);
     const Bytes original = pattern(160);
     write(original);
-    store().Hiscore(table, false, view);
+    store().load(table, view);
     InsertRecord(table, 1, "Uj", 9000);
     const THiscoreTable inMemory = table;
     view.log.clear();
@@ -198,7 +205,7 @@ TEST_F(HiscoreFile, FailedSaveLeavesThePreviousFileWhole) {
     FaultyFiles faulty;
     faulty.arm(c.op, c.nth, c.code, c.shortCount);
     try {
-      store(faulty).Hiscore(table, true, view);
+      store(faulty).SaveRecord(table, "Uj", 9000, view);
       ADD_FAILURE() << "no error";
     } catch (const HiscoreError& e) {
       EXPECT_STREQ(e.what(), c.message);
@@ -209,7 +216,7 @@ TEST_F(HiscoreFile, FailedSaveLeavesThePreviousFileWhole) {
     EXPECT_EQ(std::memcmp(&table, &inMemory, sizeof table), 0);  // the record waits in memory
 
     // The next save that works writes the new table.
-    store().Hiscore(table, true, view);
+    store().SaveRecord(table, "Uj", 9000, view);
     EXPECT_EQ(read(), tableBytes());
     EXPECT_EQ(table[0].Points, 9000);
   }
@@ -218,7 +225,7 @@ TEST_F(HiscoreFile, FailedSaveLeavesThePreviousFileWhole) {
 TEST_F(HiscoreFile, FailedCreationLeavesNoFile) {
   FaultyFiles faulty;
   faulty.arm(FileOp::Write, 3, HiscoreError::kDiskFull);
-  EXPECT_THROW(store(faulty).Hiscore(table, false, view), HiscoreError);
+  EXPECT_THROW(store(faulty).load(table, view), HiscoreError);
   EXPECT_EQ(filesInDir(), 0u);
   // Entries written before the failure are in the table; the rest are as they were.
   EXPECT_EQ(table[0].Points, 5000);
@@ -234,8 +241,8 @@ TEST_F(HiscoreFile, RecordsOfTwoCopiesAreMerged) {
   auto first = store();
   auto second = store();
   THiscoreTable mine{}, theirs{};
-  first.Hiscore(mine, false, view);
-  second.Hiscore(theirs, false, view);
+  first.load(mine, view);
+  second.load(theirs, view);
   InsertRecord(mine, 2, "Anna", 850);
   InsertRecord(theirs, 1, "Bea", 950);
   EXPECT_EQ(first.SaveRecord(mine, "Anna", 850, view), 2);

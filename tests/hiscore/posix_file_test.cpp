@@ -142,7 +142,7 @@ struct PosixFile : ::testing::Test {
     auto s = store();
     THiscoreTable table{};
     RecordingView view;
-    s.Hiscore(table, false, view);
+    s.load(table, view);
     if (const int rank = RecordRank(table, score)) InsertRecord(table, rank, name, score);
     if (s.SaveRecord(table, name, score, view) == 0) return "no room";
     return Describe(table).find(std::string(name) + "/" + std::to_string(score)) == std::string::npos ? "not read back" : "";
@@ -176,8 +176,7 @@ TEST_F(PosixFile, ALinkedTableIsWrittenWhereTheLinkPoints) {
   auto s = store();
   THiscoreTable table{};
   RecordingView view;
-  s.Hiscore(table, false, view);
-  s.Hiscore(table, true, view);
+  s.load(table, view);
   EXPECT_TRUE(S_ISLNK(statOf(path).st_mode));
   EXPECT_TRUE(S_ISLNK(statOf((dir / "shared" / "middle").string()).st_mode));
   EXPECT_EQ(Describe(TableFrom(get(target))), "Uj/950 Elso/900 Masodik/800 Harmadik/700 Negyedik/600");
@@ -186,7 +185,7 @@ TEST_F(PosixFile, ALinkedTableIsWrittenWhereTheLinkPoints) {
   // A link that points nowhere yet: the first run makes its target.
   fs::remove(target);
   view.log.clear();
-  s.Hiscore(table, false, view);
+  s.load(table, view);
   EXPECT_EQ(view.log.front(), "firstRun");
   EXPECT_TRUE(S_ISLNK(statOf(path).st_mode));
   EXPECT_EQ(get(target), BytesOf(DefaultTable(kNow)));
@@ -241,7 +240,7 @@ TEST_F(PosixFile, ATableWithoutReadRightIsLeftAlone) {
                 [&] {
                   THiscoreTable table = kOld;
                   RecordingView view;
-                  if (auto e = Throws([&] { store().Hiscore(table, false, view); }, HiscoreError::kAccessDenied); !e.empty())
+                  if (auto e = Throws([&] { store().load(table, view); }, HiscoreError::kAccessDenied); !e.empty())
                     return e;
                   if (view.log != std::vector<std::string>{std::string("table ") + kDefaults}) return "labels: " + view.log.front();
                   return Describe(table) == kDefaults ? std::string() : "table: " + Describe(table);
@@ -288,7 +287,7 @@ TEST_F(PosixFile, SomethingElseThanAFileIsRefusedAtOnce) {
                     THiscoreTable table{};
                     RecordingView view;
                     auto s = store();
-                    if (auto e = Throws([&] { s.Hiscore(table, false, view); }, HiscoreError::kAccessDenied); !e.empty())
+                    if (auto e = Throws([&] { s.load(table, view); }, HiscoreError::kAccessDenied); !e.empty())
                       return "load: " + e;
                     if (Describe(table) != kDefaults) return "table: " + Describe(table);
                     InsertRecord(table, 1, "Uj", 9000);
@@ -324,7 +323,7 @@ TEST_F(PosixFile, TwoProcessesSavingAtOnceKeepBothRecords) {
         auto s = store();
         THiscoreTable table{};
         RecordingView view;
-        s.Hiscore(table, false, view);
+        s.load(table, view);
         InsertRecord(table, 2, name, 850);
         // The barrier: both are loaded and ready; the parent's close lets both go at once.
         char byte = 1;

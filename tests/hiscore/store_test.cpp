@@ -97,7 +97,6 @@ TEST_F(Store, ASaveWritesThroughALinkToTheFileItNames) {
   auto s = store();
   enter("Uj", 950);
   s.SaveRecord(table, "Uj", 950, view);
-  s.Hiscore(table, true, view);
   EXPECT_EQ(files.links.at(kPath), "shared/T.DAT");
   EXPECT_EQ(TableFrom(files.files.at("shared/T.DAT"))[0].Points, 950);
   EXPECT_EQ(files.files.count(kPath), 0u);
@@ -108,7 +107,7 @@ TEST_F(Store, ASaveWritesThroughALinkToTheFileItNames) {
 TEST_F(Store, AFirstRunThroughALinkThatPointsNowhereMakesItsTarget) {
   files.files.clear();
   files.links[kPath] = "shared/T.DAT";
-  store().Hiscore(table, false, view);
+  store().load(table, view);
   EXPECT_EQ(view.log.front(), "firstRun");
   EXPECT_EQ(files.links.at(kPath), "shared/T.DAT");
   EXPECT_EQ(files.files.at("shared/T.DAT"), BytesOf(DefaultTable(kNow)));
@@ -136,7 +135,7 @@ TEST_F(Store, AFileThatCannotBeOpenedIsLeftAloneAndTheDefaultsAreShown) {
     files.journal.clear();
     table = kOld;
     try {
-      store(faulty).Hiscore(table, false, view);
+      store(faulty).load(table, view);
       ADD_FAILURE() << "no error";
     } catch (const HiscoreError& e) {
       EXPECT_EQ(e.code(), c.code);
@@ -154,7 +153,7 @@ TEST_F(Store, SomethingElseThanAFileIsRefusedLikeAFileWithoutRights) {
   files.others.insert(kPath);  // a directory, a FIFO, a device
   auto s = store();
   try {
-    s.Hiscore(table, false, view);
+    s.load(table, view);
     ADD_FAILURE() << "no error";
   } catch (const HiscoreError& e) {
     EXPECT_EQ(e.code(), HiscoreError::kAccessDenied);
@@ -265,16 +264,21 @@ TEST_F(Store, ARecordWhoseSaveFailedIsWrittenByTheNextSave) {
   EXPECT_EQ(Describe(TableFrom(disk())), "Masik/990 Elobb/950 Elso/900 Utana/820 Harmadszor/810");
 }
 
-TEST_F(Store, AWholeTableSaveAlsoWritesWhatWasWaiting) {
+// A load between a failed save and the next one (the game shows the table again) does not
+// drop the record that waits: the next save writes it too.
+TEST_F(Store, ALoadKeepsWhatWaitsForTheNextSave) {
   FaultyFiles faulty(files);
   auto s = store(faulty);
   faulty.arm(FileOp::Write, 2, HiscoreError::kDiskFull);
   enter("Elobb", 950);
   EXPECT_THROW(s.SaveRecord(table, "Elobb", 950, view), HiscoreError);
   faulty.disarm();
-  s.Hiscore(table, true, view);
+  s.load(table, view);
+  EXPECT_EQ(s.pendingRecords(), 1u);
+  enter("Utana", 820);
+  s.SaveRecord(table, "Utana", 820, view);
   EXPECT_EQ(s.pendingRecords(), 0u);
-  EXPECT_EQ(TableFrom(disk())[0].Points, 950);
+  EXPECT_EQ(Describe(TableFrom(disk())), "Elobb/950 Elso/900 Utana/820 Masodik/800 Harmadik/700");
 }
 
 // A copy that races this one to make the missing file: whatever it wrote is kept.
@@ -295,7 +299,7 @@ TEST(StoreRace, AFileMadeByAnotherCopyMeanwhileIsNeverReplaced) {
     files.theirs = BytesOf(theirs);
     RecordingView view;
     THiscoreTable table{};
-    HiscoreStore(kPath, files, [] { return kNow; }).Hiscore(table, false, view);
+    HiscoreStore(kPath, files, [] { return kNow; }).load(table, view);
     EXPECT_EQ(files.files.at(kPath), BytesOf(theirs));
     EXPECT_EQ(BytesOf(table), BytesOf(theirs));
     EXPECT_EQ(view.log.back(), "table " + Describe(theirs));
@@ -397,7 +401,7 @@ TEST_F(Store, EveryStepOfTheFirstRunCanFailWithoutLeavingAPartFile) {
   {
     faulty.disarm();
     THiscoreTable t{};
-    store(faulty).Hiscore(t, false, view);
+    store(faulty).load(t, view);
     for (FileOp op : kFileOps) steps[op] = faulty.calls(op);
   }
   for (FileOp op : kFileOps) {
@@ -406,7 +410,7 @@ TEST_F(Store, EveryStepOfTheFirstRunCanFailWithoutLeavingAPartFile) {
       files.files.clear();
       table = THiscoreTable{};
       faulty.arm(op, nth, 32);
-      EXPECT_THROW(store(faulty).Hiscore(table, false, view), HiscoreError);
+      EXPECT_THROW(store(faulty).load(table, view), HiscoreError);
       if (files.files.empty()) {
         for (const auto& rec : table) EXPECT_TRUE(rec.Points == 0 || rec.Stamp == kNow);
       } else {

@@ -50,9 +50,9 @@ class RecordingDisplay final : public zaf::desktop::Display {
     calls_.push_back("RecordMode");
     return {1920, 1080, 60};
   }
-  long SetDisplayMode(std::uint32_t w, std::uint32_t h, std::uint32_t r) override {
+  zaf::desktop::ModeChange SetDisplayMode(std::uint32_t w, std::uint32_t h, std::uint32_t r) override {
     calls_.push_back("SetDisplayMode " + std::to_string(w) + " " + std::to_string(h) + " " + std::to_string(r));
-    return 0;
+    return zaf::desktop::ModeChange::Changed;
   }
 
  private:

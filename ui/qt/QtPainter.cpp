@@ -5,7 +5,6 @@
 #include <QBitmap>
 #include <QFontMetricsF>
 #include <cmath>
-#include <type_traits>
 
 #include "Art.h"
 
@@ -48,49 +47,20 @@ void QtPainter::fillRect(const Rect& r, Rgb c) {
   painter_.fillRect(QRectF(r.left, r.top, r.width, r.height), QColor(c.r, c.g, c.b));
 }
 
-QImage StoredImageOf(Picture picture, qreal scale) {
-  using zaf::art::Picture;
-  switch (picture.art) {
-    case Art::PanelBackground: return zaf::art::storedPicture(Picture::PanelBackground, scale);
-    case Art::NameBackground: return zaf::art::storedPicture(Picture::NameBackground, scale);
-    case Art::SummaryBackground: return zaf::art::storedPicture(Picture::SummaryBackground, scale);
-    case Art::Rules: return zaf::art::storedRules(scale);
-    default: return {};
-  }
-}
-
-namespace {
-
-// Draws an image or a pixmap at its logical size, cut at the control's edges when larger.
-template <typename Drawable>
-void DrawAt(QPainter& painter, const Rect& clip, const Drawable& pic) {
-  const QSizeF size = pic.deviceIndependentSize();
-  const QPointF at(clip.left, clip.top);
-  const bool fits = size.width() <= clip.width && size.height() <= clip.height;
-  if (!fits) {
-    painter.save();
-    painter.setClipRect(QRectF(clip.left, clip.top, clip.width, clip.height), Qt::IntersectClip);
-  }
-  if constexpr (std::is_same_v<Drawable, QImage>)
-    painter.drawImage(at, pic);
-  else
-    painter.drawPixmap(at, pic);
-  if (!fits) painter.restore();
-}
-
-}  // namespace
-
 void QtPainter::drawPicture(Picture picture, const Rect& clip, bool whiteTransparent) {
-  // A large picture is mapped for this paint only; the painter reads just the rows it draws.
-  if (!whiteTransparent) {
-    const QImage stored = StoredImageOf(picture, deviceScale_);
-    if (!stored.isNull()) {
-      DrawAt(painter_, clip, stored);
-      return;
-    }
-  }
   const QPixmap pm = PixmapOf(picture, deviceScale_, whiteTransparent, look_);
-  if (!pm.isNull()) DrawAt(painter_, clip, pm);
+  if (pm.isNull()) return;
+  const QSizeF size = pm.deviceIndependentSize();
+  const QPointF at(clip.left, clip.top);
+  if (size.width() <= clip.width && size.height() <= clip.height) {
+    painter_.drawPixmap(at, pm);
+    return;
+  }
+  // Larger than its control: cut at the control's edges.
+  painter_.save();
+  painter_.setClipRect(QRectF(clip.left, clip.top, clip.width, clip.height), Qt::IntersectClip);
+  painter_.drawPixmap(at, pm);
+  painter_.restore();
 }
 
 void QtPainter::drawText(const Rect& r, std::string_view utf8, const FontDesc& font, Align align) {

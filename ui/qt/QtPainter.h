@@ -18,11 +18,6 @@ QFont FontOf(const FontDesc& font);
 QPixmap PixmapOf(Picture picture, qreal scale, bool whiteTransparent,
                  zaf::art::TileLook look = zaf::art::TileLook::Catalogue);
 
-// A large picture (the panel, the small windows' backgrounds, the rules above scale 1)
-// mapped from its drawing on disk, with devicePixelRatio = scale; a null image for any other
-// picture or when there is no such drawing yet (see zaf::art::storedPicture).
-QImage StoredImageOf(Picture picture, qreal scale);
-
 class QtPainter final : public Painter {
  public:
   // painter: already scaled to form pixels; deviceScale: device pixels per form pixel.

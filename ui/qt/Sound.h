@@ -15,6 +15,8 @@ class Sound {
   // How to make the player: by default, from the module beside the program.
   using Factory = std::function<std::unique_ptr<CuePlayer>(const CueUrls&)>;
   explicit Sound(Factory factory = ModuleFactory());
+  // Ends the player, whose sounds finish loading first, without an event loop (see Cues).
+  // It serves no window and needs none, so it may end before or after the windows.
   ~Sound();
 
   // Loads the player (once). Without the module, or without an audio device, the game is

@@ -7,8 +7,9 @@
 #include <QPainter>
 #include <QSoundEffect>
 #include <QTest>
-#include <QtMath>
+#include <cstdlib>
 #include <stdexcept>
+#include <unistd.h>
 
 #include "Art.h"
 #include "Cues.h"
@@ -93,39 +94,6 @@ TEST(QtPainter, TextIsDrawnAsPlainText) {
   EXPECT_GT(InkWidth("<b>Kincs</b>"), InkWidth("Kincs") + 20);
   EXPECT_GT(InkWidth("<img src=x>"), 40);
   EXPECT_GT(InkWidth("a&b"), InkWidth("ab"));
-}
-
-// Image of a picture painted through QtPainter at scale, on white, in form pixels w x h.
-QImage Painted(Picture picture, qreal scale, int w, int h) {
-  QImage image(qCeil(w * scale), qCeil(h * scale), QImage::Format_RGB32);
-  image.fill(Qt::white);
-  QPainter p(&image);
-  p.scale(scale, scale);
-  QtPainter painter(p, scale);
-  painter.drawPicture(picture, {0, 0, w, h}, false);
-  return image;
-}
-
-// The large pictures are painted from their copies on disk once there are some: what the
-// player sees must be what the drawing in memory shows.
-TEST(QtPainter, ALargePictureFromItsDiskCopyIsTheDrawnOne) {
-  const std::pair<Art, qreal> cases[] = {
-      {Art::PanelBackground, 1},         {Art::PanelBackground, 1.875}, {Art::NameBackground, 1.25},
-      {Art::SummaryBackground, 0.78125}, {Art::Rules, 1.875},
-  };
-  for (const auto& [art, scale] : cases) {
-    const QPixmap drawn = PixmapOf({art, 0}, scale, false);
-    QCoreApplication::processEvents();  // the disk copy is written once the event in hand is done
-    ASSERT_FALSE(StoredImageOf({art, 0}, scale).isNull()) << int(art) << " at " << scale;
-    const QSize size = drawn.deviceIndependentSize().toSize();
-    QImage expected = Painted({Art::None, 0}, scale, size.width(), size.height());
-    {
-      QPainter p(&expected);
-      p.scale(scale, scale);
-      p.drawPixmap(0, 0, drawn);
-    }
-    EXPECT_EQ(Painted({art, 0}, scale, size.width(), size.height()), expected) << int(art) << " at " << scale;
-  }
 }
 
 // The box keeps to the window layer's name rule, for keys and for a paste.
@@ -238,6 +206,33 @@ TEST(QtCues, ANewCueCutsThePlayingOne) {
   EXPECT_EQ(cues.last(), Cue::Tavoli);
 }
 
+// The cues end while their sounds still load (a game quit right after its first start):
+// their loads finish first, or Qt's sample cache would hang the program's exit, and no event
+// loop runs meanwhile, so nothing reaches a window that is on its way out.
+TEST(QtCues, EndingWhileTheSoundsLoadRunsNoEventLoopAndLetsTheProgramExit) {
+  CueUrls urls;
+  for (Cue c : kCues) urls[static_cast<std::size_t>(c)] = zaf::art::cueUrl(c);
+  bool delivered = false;
+  QObject receiver;
+  QMetaObject::invokeMethod(&receiver, [&] { delivered = true; }, Qt::QueuedConnection);
+  {
+    Cues cues(urls);
+    EXPECT_TRUE(cues.loading());
+  }
+  EXPECT_FALSE(delivered);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(delivered);
+  // The exit itself, in a process of its own: a hang fails at the alarm.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        ::alarm(20);
+        { Cues cues(urls); }
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
 // The small window goes where the window layer puts it.
 TEST_F(QtWindowTest, TheSmallWindowsGoWhereTheyArePut) {
   start();
@@ -283,7 +278,9 @@ TEST_F(QtWindowTest, TheMainWindowFillsTheScreenUnlessTheIconSaveFailed) {
     void SaveDesktopIcons() override { throw zaf::desktop::SystemError("A call to an OS function failed"); }
     void RestoreDesktopIcons() override {}
     zaf::desktop::Mode RecordMode() override { return {}; }
-    long SetDisplayMode(std::uint32_t, std::uint32_t, std::uint32_t) override { return -1; }
+    zaf::desktop::ModeChange SetDisplayMode(std::uint32_t, std::uint32_t, std::uint32_t) override {
+      return zaf::desktop::ModeChange::Failed;
+    }
   };
   QString text;
   watch([&](QWidget* w) { text = AnswerErrorBox(w); });
@@ -301,7 +298,9 @@ TEST_F(QtWindowTest, AnErrorOfTheCloseIsShownBeforeTheEnd) {
     void SaveDesktopIcons() override {}
     void RestoreDesktopIcons() override { throw zaf::desktop::SystemError("A call to an OS function failed"); }
     zaf::desktop::Mode RecordMode() override { return {}; }
-    long SetDisplayMode(std::uint32_t, std::uint32_t, std::uint32_t) override { return -1; }
+    zaf::desktop::ModeChange SetDisplayMode(std::uint32_t, std::uint32_t, std::uint32_t) override {
+      return zaf::desktop::ModeChange::Failed;
+    }
   };
   start({1024, 768}, std::make_unique<FailingRestore>());
   QString text;

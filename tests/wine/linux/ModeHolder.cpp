@@ -11,12 +11,12 @@ int main(int argc, char** argv) {
   const std::string how = argc > 1 ? argv[1] : "hold";
   auto display = zaf::desktop::SystemDisplay();
   const zaf::desktop::Mode orig = display->RecordMode();
-  std::printf("switched %ld\n", display->SetDisplayMode(1024, 768, 70));
+  std::printf("switched %s\n", NameOf(display->SetDisplayMode(1024, 768, 70)));
   std::fflush(stdout);
   std::string line;
   std::getline(std::cin, line);
   if (how == "close") {
-    std::printf("restored %ld\n", display->SetDisplayMode(orig.OrigWidth, orig.OrigHeight, orig.OrigRefresh));
+    std::printf("restored %s\n", NameOf(display->SetDisplayMode(orig.OrigWidth, orig.OrigHeight, orig.OrigRefresh)));
     std::fflush(stdout);
     std::getline(std::cin, line);
   }

@@ -110,7 +110,7 @@ TEST_F(XrandrDisplay, RecordsSwitchesAndRestoresTheRecordedMode) {
   EXPECT_EQ(orig.OrigHeight, initial.height);
   EXPECT_EQ(orig.OrigRefresh, hz(initial));
 
-  EXPECT_EQ(display->SetDisplayMode(1024, 768, 70), 0);
+  EXPECT_EQ(display->SetDisplayMode(1024, 768, 70), ModeChange::Changed);
   const ScreenState switched = screenNow();
   EXPECT_EQ(switched.width, 1024);
   EXPECT_EQ(switched.height, 768);
@@ -123,7 +123,7 @@ TEST_F(XrandrDisplay, RecordsSwitchesAndRestoresTheRecordedMode) {
   EXPECT_EQ(during.OrigWidth, 1024);
   EXPECT_EQ(during.OrigHeight, 768);
 
-  EXPECT_EQ(display->SetDisplayMode(orig.OrigWidth, orig.OrigHeight, orig.OrigRefresh), 0);
+  EXPECT_EQ(display->SetDisplayMode(orig.OrigWidth, orig.OrigHeight, orig.OrigRefresh), ModeChange::Changed);
   EXPECT_EQ(screenNow(), initial);
 }
 
@@ -134,7 +134,7 @@ TEST_F(XrandrDisplay, RefusesModesTheOutputLacks) {
   };
   auto display = SystemDisplay();
   for (const Case c : {Case{1024, 768, 75}, Case{1000, 700, 70}, Case{0, 0, 0}}) {
-    EXPECT_NE(display->SetDisplayMode(c.width, c.height, c.refresh), 0) << c.width << "x" << c.height;
+    EXPECT_EQ(display->SetDisplayMode(c.width, c.height, c.refresh), ModeChange::Refused) << c.width << "x" << c.height;
     EXPECT_EQ(screenNow(), initial);
   }
 }
@@ -152,12 +152,12 @@ TEST_F(XrandrDisplay, RefusesWithoutAnXDisplayOrOnWayland) {
     setenv(c.variable, c.value, 1);
     auto display = SystemDisplay();
     const Mode m = display->RecordMode();
-    const long result = display->SetDisplayMode(1024, 768, 70);
+    const ModeChange result = display->SetDisplayMode(1024, 768, 70);
     if (had) setenv(c.variable, saved.c_str(), 1);
     else unsetenv(c.variable);
     EXPECT_EQ(m.OrigWidth, 0) << c.variable;
     EXPECT_EQ(m.OrigRefresh, 0) << c.variable;
-    EXPECT_NE(result, 0) << c.variable;
+    EXPECT_EQ(result, ModeChange::Failed) << c.variable;
     EXPECT_EQ(screenNow(), initial) << c.variable;
   }
 }
@@ -226,7 +226,7 @@ class WatchdogDeath : public XrandrDisplay, public testing::WithParamInterface<D
 // However the game ends without restoring, the watchdog sets the recorded mode again.
 TEST_P(WatchdogDeath, PutsTheModeBack) {
   Holder holder("hold");
-  ASSERT_EQ(holder.line(), "switched 0");
+  ASSERT_EQ(holder.line(), "switched changed");
   EXPECT_EQ(screenNow().width, 1024);
   GetParam().end(holder);
   holder.wait();
@@ -243,13 +243,13 @@ INSTANTIATE_TEST_SUITE_P(
 // After a normal close the watchdog is told it is done: a mode set later by someone else stays.
 TEST_F(XrandrDisplay, WatchdogStaysQuietAfterANormalClose) {
   Holder holder("close");
-  ASSERT_EQ(holder.line(), "switched 0");
+  ASSERT_EQ(holder.line(), "switched changed");
   holder.say("close\n");
-  ASSERT_EQ(holder.line(), "restored 0");
+  ASSERT_EQ(holder.line(), "restored changed");
   EXPECT_EQ(screenNow(), initial);
 
   auto other = SystemDisplay();
-  ASSERT_EQ(other->SetDisplayMode(800, 600, 60), 0);
+  ASSERT_EQ(other->SetDisplayMode(800, 600, 60), ModeChange::Changed);
   const ScreenState chosen = screenNow();
   holder.endInput();
   holder.wait();
@@ -257,7 +257,7 @@ TEST_F(XrandrDisplay, WatchdogStaysQuietAfterANormalClose) {
   EXPECT_EQ(screenNow(), chosen);
   EXPECT_EQ(other->SetDisplayMode(static_cast<std::uint32_t>(initial.width), static_cast<std::uint32_t>(initial.height),
                                   hz(initial)),
-            0);
+            ModeChange::Changed);
 }
 
 }  // namespace

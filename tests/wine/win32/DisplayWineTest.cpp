@@ -54,19 +54,19 @@ TEST(WineDisplay, SwitchesAndRestoresTheRecordedMode) {
   // Xvfb's one mode has no refresh rate, and Wine then reports 1, "the hardware's default".
   EXPECT_EQ(orig.OrigRefresh, expectSwitch ? 60 : 1);
 
-  const long switched = display->SetDisplayMode(1024, 768, 70);
+  const desktop::ModeChange switched = display->SetDisplayMode(1024, 768, 70);
   if (expectSwitch) {
-    EXPECT_EQ(switched, DISP_CHANGE_SUCCESSFUL);
+    EXPECT_EQ(switched, desktop::ModeChange::Changed);
     EXPECT_EQ(::GetSystemMetrics(SM_CXSCREEN), 1024);
     EXPECT_EQ(::GetSystemMetrics(SM_CYSCREEN), 768);
   } else {
-    EXPECT_NE(switched, DISP_CHANGE_SUCCESSFUL);
+    EXPECT_NE(switched, desktop::ModeChange::Changed);
     EXPECT_EQ(::GetSystemMetrics(SM_CXSCREEN), orig.OrigWidth);
   }
   EXPECT_EQ(bitsPerPixel(), bits);
 
-  const long restored = display->SetDisplayMode(orig.OrigWidth, orig.OrigHeight, orig.OrigRefresh);
-  EXPECT_EQ(restored, DISP_CHANGE_SUCCESSFUL);
+  const desktop::ModeChange restored = display->SetDisplayMode(orig.OrigWidth, orig.OrigHeight, orig.OrigRefresh);
+  EXPECT_EQ(restored, desktop::ModeChange::Changed);
   EXPECT_EQ(::GetSystemMetrics(SM_CXSCREEN), orig.OrigWidth);
   EXPECT_EQ(::GetSystemMetrics(SM_CYSCREEN), orig.OrigHeight);
   EXPECT_EQ(display->RecordMode().OrigRefresh, orig.OrigRefresh);

@@ -360,7 +360,9 @@ class RefusedIcons final : public zaf::desktop::Display {
   void SaveDesktopIcons() override { throw zaf::desktop::SystemError("System Error.  Code: 5.\nAccess is denied."); }
   void RestoreDesktopIcons() override {}
   zaf::desktop::Mode RecordMode() override { return {}; }
-  long SetDisplayMode(std::uint32_t, std::uint32_t, std::uint32_t) override { return -1; }
+  zaf::desktop::ModeChange SetDisplayMode(std::uint32_t, std::uint32_t, std::uint32_t) override {
+    return zaf::desktop::ModeChange::Failed;
+  }
 };
 
 // Start-up stopped at the icon save: the design's bordered window, and the error box once

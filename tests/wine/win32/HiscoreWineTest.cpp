@@ -140,7 +140,7 @@ int record(const std::string& name, int score, const std::string& path) {
   HiscoreStore store(path, SystemFileSystem(), [] { return kNow; });
   THiscoreTable table{};
   RecordingView view;
-  store.Hiscore(table, false, view);
+  store.load(table, view);
   if (const int rank = RecordRank(table, score)) InsertRecord(table, rank, name, score);
   sayReady();
   waitForEndOfInput();
@@ -242,7 +242,6 @@ TEST_F(HiscoreWine, AFileHeldOpenByAnotherProcessIsWrittenInPlace) {
     ASSERT_EQ(other.line(), "ready");
     auto s = store();
     EXPECT_EQ(saveRecord(s, "Uj", 950), 1);
-    s.Hiscore(table_, true, view_);
     EXPECT_EQ(Describe(TableFrom(get())), "Uj/950 Elso/900 Masodik/800 Harmadik/700 Negyedik/600");
     EXPECT_EQ(get().size(), 160u);
     EXPECT_EQ(FileIndex(path_), before);
@@ -280,7 +279,7 @@ TEST_F(HiscoreWine, ATableHeldWithoutSharingIsNoFirstRun) {
     ASSERT_EQ(other.line(), "ready");
     THiscoreTable table{};
     try {
-      store().Hiscore(table, false, view_);
+      store().load(table, view_);
       ADD_FAILURE() << "no error";
     } catch (const HiscoreError& e) {
       EXPECT_STREQ(e.what(), "I/O error 32");
@@ -327,7 +326,7 @@ TEST_F(HiscoreWine, APipeInTheTablesPlaceIsRefusedAtOnce) {
     THiscoreTable table{};
     RecordingView view;
     try {
-      s.Hiscore(table, false, view);
+      s.load(table, view);
     } catch (const HiscoreError& e) {
       code = e.code();
     }
@@ -355,7 +354,7 @@ TEST(HiscoreWineLink, ATableBehindTheHostsLinkIsWrittenWhereItPoints) {
   HiscoreStore s(link, SystemFileSystem(), [] { return kNow; });
   THiscoreTable table{};
   RecordingView view;
-  s.Hiscore(table, false, view);
+  s.load(table, view);
   InsertRecord(table, 1, "Uj", 9000);
   EXPECT_EQ(s.SaveRecord(table, "Uj", 9000, view), 1);
   EXPECT_EQ(TableFrom(ReadAll("hiscore-link\\shared\\TABLE.DAT"))[0].Points, 9000);

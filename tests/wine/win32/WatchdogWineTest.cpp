@@ -33,7 +33,7 @@ class WatchdogDeath : public Watchdog, public testing::WithParamInterface<Death>
 TEST_P(WatchdogDeath, PutsTheModeBack) {
   Holder holder(holderBesideTheHelper, L"hold");
   ASSERT_TRUE(holder.started());
-  ASSERT_EQ(holder.line(), "switched 0");
+  ASSERT_EQ(holder.line(), "switched changed");
   EXPECT_EQ(screenNow().width, 1024u);
   HANDLE helper = holder.helper();
   ASSERT_NE(helper, nullptr) << "no helper was started beside the game";
@@ -53,11 +53,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Watchdog, StaysQuietAfterANormalClose) {
   Holder holder(holderBesideTheHelper, L"close");
   ASSERT_TRUE(holder.started());
-  ASSERT_EQ(holder.line(), "switched 0");
+  ASSERT_EQ(holder.line(), "switched changed");
   HANDLE helper = holder.helper();
   ASSERT_NE(helper, nullptr);
   holder.say("close\n");
-  ASSERT_EQ(holder.line(), "restored 0");
+  ASSERT_EQ(holder.line(), "restored changed");
   EXPECT_EQ(screenNow(), initial);
 
   const ScreenMode chosen{800, 600, 60};
@@ -91,11 +91,11 @@ class WithoutTheHelper : public Watchdog {
 TEST_F(WithoutTheHelper, TheGameGoesOn) {
   Holder game(holder, L"close");
   ASSERT_TRUE(game.started());
-  ASSERT_EQ(game.line(), "switched 0");
+  ASSERT_EQ(game.line(), "switched changed");
   EXPECT_EQ(screenNow().width, 1024u);
   EXPECT_EQ(game.helper(), nullptr);
   game.say("close\n");
-  ASSERT_EQ(game.line(), "restored 0");
+  ASSERT_EQ(game.line(), "restored changed");
   EXPECT_EQ(screenNow(), initial);
 }
 
