@@ -66,7 +66,7 @@ lintian --fail-on error,warning --display-info --tag-display-limit 0 "$deb" \
   || fail "lintian reports errors or warnings"
 
 if [ "$(id -u)" -ne 0 ] || [ "${ZAF_DEB_INSTALL:-1}" = 0 ]; then
-  echo "deb.sh: not root (or ZAF_DEB_INSTALL=0): the package is not installed"
+  echo "deb.sh: the package is not installed (not root, or ZAF_DEB_INSTALL=0)"
   exit 0
 fi
 if dpkg-query -W -f='${Status}' zafirella 2>/dev/null | grep -q 'ok installed'; then
