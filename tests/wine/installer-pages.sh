@@ -26,8 +26,8 @@ dir=$(winepath -u "$(wine cmd /c echo "%LOCALAPPDATA%" 2>/dev/null | tr -d '\r')
 # game's own is "Zafirella" alone). Its top-left corner, once it is shown.
 wizard=()
 find_wizard() {
-  local geometry
-  for _ in $(seq 100); do
+  local geometry end=$((SECONDS + 60))
+  while [ $SECONDS -lt $end ]; do
     geometry=$(xdotool search --onlyvisible --name '^Zafirella .' getwindowgeometry %1 2>/dev/null)
     if [[ $geometry =~ Position:\ ([0-9]+),([0-9]+) ]]; then
       wizard=("${BASH_REMATCH[1]}" "${BASH_REMATCH[2]}")
@@ -52,10 +52,26 @@ click() {
   find_wizard || fail "no wizard window to click"
   xdotool mousemove $((wizard[0] + $1)) $((wizard[1] + $2)) click 1
 }
-gone() {
-  for _ in $(seq 150); do
+# close: the last page's Close button, clicked until the wizard has gone; a click while the
+# work still runs meets a disabled button and does nothing.
+close() {
+  local end=$((SECONDS + 60))
+  while [ $SECONDS -lt $end ]; do
     xdotool search --onlyvisible --name '^Zafirella .' >/dev/null 2>&1 || return 0
-    sleep 0.2
+    click 363 334
+    sleep 1
+  done
+  return 1
+}
+# finish_page: waits for the install to end, when the finish page shows the wizard's picture
+# (the sea's blue at its top left) where the work's page has its white header.
+finish_page() {
+  local end=$((SECONDS + 120))
+  while [ $SECONDS -lt $end ]; do
+    find_wizard || return 1
+    [ "$(import -window root -crop "1x1+$((wizard[0] + 20))+$((wizard[1] + 40))" +repage \
+           -format '%[fx:p{0,0}.b > p{0,0}.r + 0.2]' info: 2>/dev/null)" = 1 ] && return 0
+    sleep 0.5
   done
   return 1
 }
@@ -66,17 +82,19 @@ echo "== English: install, start the game from the finish page"
 as en_US.UTF-8 wine "$setup" & setup_pid=$!
 shot en-1-welcome;    click 363 334
 shot en-2-components; click 363 334
-sleep 2
+finish_page || fail "the install did not reach its finish page"
 shot en-3-finish
 # The finish page starts the game, its box being ticked: full screen, in the install folder.
 click 363 334
-for _ in $(seq 150); do
-  import -window root "$work/game.png" 2>/dev/null
-  [ "$(convert "$work/game.png" -format '%[fx:p{150,740}.r+p{150,740}.g+p{150,740}.b > 0]' info: 2>/dev/null)" = 1 ] \
-    && [ -f "$dir/HISCORE.DAT" ] && break
+end=$((SECONDS + 90)) started=0
+while [ $SECONDS -lt $end ]; do
+  if [ -f "$dir/HISCORE.DAT" ] && import -window root "$work/game.png" 2>/dev/null \
+     && [ "$(convert "$work/game.png" -format '%[fx:p{150,740}.r+p{150,740}.g+p{150,740}.b > 0]' info: 2>/dev/null)" = 1 ]; then
+    started=1; break
+  fi
   sleep 0.2
 done
-[ -f "$dir/HISCORE.DAT" ] || fail "the game from the finish page made no HISCORE.DAT in $dir"
+[ $started = 1 ] || fail "the game from the finish page did not show its board with HISCORE.DAT in $dir"
 cp "$work/game.png" "$shots/en-4-game.png"
 sleep 0.5
 xdotool mousemove 235 711 click 1
@@ -90,8 +108,8 @@ shot en-u1-confirm;    click 363 334
 shot en-u2-components; click 363 334
 sleep 2
 # The last page says it is done; its Close button lies where Next did.
-shot en-u3-done;       click 363 334
-gone || fail "the uninstaller did not end"
+shot en-u3-done
+close || fail "the uninstaller did not end"
 wineserver -w
 [ ! -e "$dir/zafirella.exe" ] || fail "the uninstall left zafirella.exe"
 cmp -s "$dir/HISCORE.DAT" "$work/HISCORE.before" || fail "the uninstall did not keep HISCORE.DAT"
@@ -100,7 +118,7 @@ echo "== Hungarian: install without starting the game"
 as hu_HU.UTF-8 wine "$setup" & setup_pid=$!
 shot hu-1-welcome;    click 363 334
 shot hu-2-components; click 363 334
-sleep 2
+finish_page || fail "the install did not reach its finish page"
 click 188 162
 shot hu-3-finish;     click 363 334
 wait $setup_pid
@@ -114,8 +132,8 @@ shot hu-u1-confirm;    click 363 334
 click 188 175
 shot hu-u2-components; click 363 334
 sleep 2
-shot hu-u3-done;       click 363 334
-gone || fail "the uninstaller did not end"
+shot hu-u3-done
+close || fail "the uninstaller did not end"
 wineserver -w
 [ ! -e "$dir/HISCORE.DAT" ] || fail "the ticked box did not delete HISCORE.DAT"
 [ ! -e "$dir" ] || fail "the uninstall left $dir: $(ls -A "$dir")"

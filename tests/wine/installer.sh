@@ -67,8 +67,8 @@ shot() { import -window root "$work/$1" 2>/dev/null; }
 # start.exe opens the shortcut as Explorer does and returns; the game runs on by itself.
 wine start "$(winepath -w "$menu/Zafirella.lnk")" || fail "start.exe could not open the shortcut"
 game_window() { xdotool search --onlyvisible --name '^Zafirella$' >/dev/null 2>&1; }
-started=0
-for _ in $(seq 150); do
+started=0 end=$((SECONDS + 90))
+while [ $SECONDS -lt $end ]; do
   if [ "$(stat -c %s "$dir/HISCORE.DAT" 2>/dev/null)" = 160 ] && game_window && shot game.png \
      && [ "$(convert "$work/game.png" -format '%[fx:p{150,740}.r+p{150,740}.g+p{150,740}.b > 0]' info:)" = 1 ]; then
     started=1; break
@@ -78,7 +78,8 @@ done
 [ $started = 1 ] || { wineserver -k; fail "the game did not show its board with HISCORE.DAT in $dir"; }
 sleep 0.5
 xdotool mousemove 235 711 click 1
-for _ in $(seq 100); do game_window || break; sleep 0.2; done
+end=$((SECONDS + 30))
+while [ $SECONDS -lt $end ]; do game_window || break; sleep 0.2; done
 game_window && { wineserver -k; fail "the game did not end by its exit button"; }
 # Wine's server ends with its last program: the game has ended, not only hidden its window.
 timeout 30 wineserver -w || { wineserver -k; fail "the game's process did not end"; }
