@@ -1,8 +1,9 @@
 // The Windows program under Wine, played from the Linux side as the Linux program's
 // end-to-end test plays it: xdotool's mouse and keyboard on the X server in DISPLAY, judged
 // by screenshots of the whole screen. The first start, a dealt board, a click, a whole game
-// through the name and summary windows, and the exit button. Whatever the screen's size, the
-// form lies scaled and centred on it, and the test finds every place as the game does.
+// through the name and summary windows, the same by keys alone, and the exit button.
+// Whatever the screen's size, the form lies scaled and centred on it, and the test finds
+// every place as the game does.
 //   xserver.sh xvfb:WxH zaf_wine_play_tests    (WINEPREFIX names a prepared prefix)
 #include <QDir>
 #include <QFile>
@@ -304,6 +305,62 @@ TEST_F(WinePlay, AWholeGameIsPlayedToTheSummary) {
   std::this_thread::sleep_for(300ms);
   screenshot("game-over.png");
   EXPECT_TRUE(exitsWithZero());
+}
+
+// A whole game by keys alone: F2 deals, the arrows walk the board column by column, Space
+// reveals, Enter closes the small windows, Ctrl+Q ends the program. Keys a column sends
+// after the game's end go into the name box, ahead of the name.
+TEST_F(WinePlay, AWholeGameByKeysAlone) {
+  QByteArray prepared;
+  for (int rank = 1; rank <= 5; ++rank) {
+    zaf::THiscoreRec rec = zaf::DefaultEntry(rank, 45000.0);
+    rec.Points = rank <= 2 ? 60000 : 0;
+    prepared.append(reinterpret_cast<const char*>(&rec), sizeof rec);
+  }
+  QFile f(dir_.filePath("HISCORE.DAT"));
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(prepared);
+  f.close();
+
+  startGame();
+  ASSERT_TRUE(waitForFirstFrame());
+  std::this_thread::sleep_for(300ms);
+  const Layout l = layout();
+  const QPoint panel = l.at(150, 300);
+  xdotool({"mousemove", QString::number(panel.x()), QString::number(panel.y()), "key", "F2"});
+  std::vector<QByteArray> sq;
+  QByteArray covered;
+  ASSERT_TRUE(WaitFor([&] {
+    sq = squares(screenshot());
+    covered = commonest(sq);
+    return std::count(sq.begin(), sq.end(), covered) == kCovered;
+  }, 10s)) << std::count(sq.begin(), sq.end(), covered) << " covered fields";
+  QStringList corner{"key", "--delay", "10"};
+  for (int i = 0; i < 11; ++i) corner << "Left" << "Up";
+  ASSERT_TRUE(xdotool(corner));
+  ASSERT_TRUE(WaitFor([&] { return squares(screenshot())[0] != sq[0]; }, 5s)) << "no cursor on field (1, 1)";
+  screenshot("keys-cursor.png");
+
+  const QString endWindows = kNameWindow + "|" + kSummary;
+  bool ended = false;
+  for (int x = 1; x <= kColumns && !ended; ++x) {
+    QStringList column{"key", "--delay", "10"};
+    for (int y = 1; y <= kRows; ++y) column << "space" << (y < kRows ? (x % 2 ? "Down" : "Up") : "Right");
+    column << "sleep" << "0.05" << "search" << "--onlyvisible" << "--name" << endWindows;
+    ended = xdotool(column);
+  }
+  ASSERT_TRUE(ended);
+  std::optional<QPoint> nameWindow;
+  ASSERT_TRUE(WaitFor([&] { return bool(nameWindow = window(kNameWindow)); }, 10s)) << "the game ended without a record";
+  xdotool({"type", "--delay", "50", "Billentyű"});
+  xdotool({"key", "Return"});
+  ASSERT_TRUE(WaitFor([&] { return bool(window(kSummary)); }, 10s));
+  EXPECT_TRUE(table().contains("Billenty\xFB")) << table().toHex().constData();
+  std::this_thread::sleep_for(300ms);
+  xdotool({"key", "Return"});
+  ASSERT_TRUE(WaitFor([&] { return !window(kSummary); }, 10s));
+  xdotool({"key", "ctrl+q"});
+  EXPECT_TRUE(game_.waitForFinished(20000) && game_.exitStatus() == QProcess::NormalExit && game_.exitCode() == 0);
 }
 
 }  // namespace
