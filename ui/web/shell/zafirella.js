@@ -1,0 +1,500 @@
+// zafirella.js: what the browser owns around the game (game.wasm): the canvas and its scale,
+// the pictures at that scale, pointer and keys, the timers, the cues, the name's <input>, the
+// error box, full screen, loading and saving HISCORE.DAT, and the offline cache.
+"use strict";
+
+var Module = (function () {
+  const $ = (id) => document.getElementById(id);
+  const canvas = $("screen");
+  const ctx = canvas.getContext("2d", { alpha: false });
+  const nameBox = $("name");
+
+  // The windows by the game's numbers: the main window fills the page, the small ones lie
+  // centred over it at its scale.
+  const MAIN = 1, NAME = 2;
+  const windows = { 1: { w: 1024, h: 768, x: 0, y: 0, shown: true }, 2: { shown: false }, 3: { shown: false } };
+  let modal = 0;  // the small window shown, 0 for none
+
+  // Pictures: the asset tool's PNGs for Windows, by name and percent (TILE12_150.png).
+  const PERCENTS = [100, 125, 150, 200, 300];
+  const ART = [null, "TILE", "SOUND", "PANEL", "NAME", "SUMMARY", "OK", "CLOCK", "RULES"];
+  const SIZE = { TILE: [32, 32], SOUND: [58, 59], PANEL: [275, 750], NAME: [400, 300], SUMMARY: [400, 300],
+                 OK: [65, 65], CLOCK: [32, 31], RULES: [718, 750] };
+  const FACES = ['"Times New Roman", "Liberation Serif", Tinos, serif',
+                 'Arial, "Liberation Sans", Arimo, Helvetica, sans-serif',
+                 'Arial, "Liberation Sans", Arimo, Helvetica, sans-serif'];
+
+  // The fit: device pixels per form pixel, and where the main form's corner lies.
+  let dpr = 1, scale = 1, ox = 0, oy = 0, percent = 100;
+  const X = (x) => Math.round(ox + x * scale);
+  const Y = (y) => Math.round(oy + y * scale);
+
+  const shell = {};
+  const stats = { firstFrame: 0, lastInput: 0, lastPaintEnd: 0, paints: 0 };
+  shell.stats = stats;
+
+  // ---- calls into the game, one at a time ----
+  // A save may wait for another tab's lock; while it waits the game's stack is unwound and
+  // nothing else may enter it, so every call waits its turn, in the order the events came.
+  const queue = [];
+  let running = false;
+  let ready = false;
+  function call(fn) {
+    queue.push(fn);
+    if (!running && ready) drain();
+  }
+  async function drain() {
+    running = true;
+    while (queue.length) {
+      try {
+        await queue.shift()();
+      } catch (e) {
+        console.error(e);
+      }
+    }
+    running = false;
+    paintNow();
+  }
+  const game = (name, ...args) => call(() => Module.ccall(name, null, args.map(() => "number"), args, { async: true }));
+  const idle = () => ready && !running;
+
+  // ---- layout ----
+  function layout() {
+    dpr = window.devicePixelRatio || 1;
+    const cssW = document.documentElement.clientWidth, cssH = document.documentElement.clientHeight;
+    canvas.width = Math.max(1, Math.round(cssW * dpr));
+    canvas.height = Math.max(1, Math.round(cssH * dpr));
+    scale = Math.min(canvas.width / 1024, canvas.height / 768);
+    ox = (canvas.width - 1024 * scale) / 2;
+    oy = (canvas.height - 768 * scale) / 2;
+    percent = PERCENTS.find((p) => p >= scale * 100 - 0.5) || PERCENTS[PERCENTS.length - 1];
+    for (const n of [2, 3]) place(n);
+    placeNameBox();
+    invalidateAll();
+  }
+  function place(n) {
+    const w = windows[n];
+    if (!w.w) return;
+    // Centred on the page, in whole device pixels, as the form's own pixels snap.
+    w.x = Math.round((canvas.width - w.w * scale) / 2);
+    w.y = Math.round((canvas.height - w.h * scale) / 2);
+  }
+  function placeNameBox() {
+    const w = windows[NAME], e = w.edit;
+    if (!w.shown || !e) return;
+    const l = w.x + Math.round(e.left * scale), t = w.y + Math.round(e.top * scale);
+    nameBox.style.left = l / dpr + "px";
+    nameBox.style.top = t / dpr + "px";
+    nameBox.style.width = (w.x + Math.round((e.left + e.width) * scale) - l) / dpr + "px";
+    nameBox.style.height = (w.y + Math.round((e.top + e.height) * scale) - t) / dpr + "px";
+    nameBox.style.fontSize = (e.font * scale) / dpr + "px";
+  }
+
+  // ---- painting: only what changed, once the event in hand is done ----
+  let dirty = null;  // device rect {l, t, r, b}
+  let frameAsked = false;
+  function addDirty(l, t, r, b) {
+    l = Math.max(0, Math.floor(l)); t = Math.max(0, Math.floor(t));
+    r = Math.min(canvas.width, Math.ceil(r)); b = Math.min(canvas.height, Math.ceil(b));
+    if (r <= l || b <= t) return;
+    dirty = dirty ? { l: Math.min(dirty.l, l), t: Math.min(dirty.t, t), r: Math.max(dirty.r, r), b: Math.max(dirty.b, b) }
+                  : { l, t, r, b };
+    if (!frameAsked) {
+      frameAsked = true;
+      requestAnimationFrame(() => { frameAsked = false; paintNow(); });
+    }
+  }
+  function invalidateAll() { addDirty(0, 0, canvas.width, canvas.height); }
+  function origin(n) { return n === MAIN ? [ox, oy] : [windows[n].x, windows[n].y]; }
+  shell.invalidate = (n, l, t, w, h) => {
+    if (!windows[n] || !windows[n].shown) return;
+    const [x0, y0] = origin(n);
+    addDirty(x0 + l * scale - 1, y0 + t * scale - 1, x0 + (l + w) * scale + 1, y0 + (t + h) * scale + 1);
+  };
+
+  let missing = 0;  // pictures a paint wanted that are still loading
+  function paintNow() {
+    if (!dirty || !idle()) return;
+    const d = dirty;
+    dirty = null;
+    missing = 0;
+    for (const n of [MAIN, modal]) {
+      if (!n) continue;
+      const w = windows[n];
+      const [x0, y0] = origin(n);
+      // The main window also paints the margins beside the form, in its colour.
+      const l = n === MAIN ? d.l : Math.max(d.l, x0), t = n === MAIN ? d.t : Math.max(d.t, y0);
+      const r = n === MAIN ? d.r : Math.min(d.r, Math.round(x0 + w.w * scale));
+      const b = n === MAIN ? d.b : Math.min(d.b, Math.round(y0 + w.h * scale));
+      if (r <= l || b <= t) continue;
+      ctx.save();
+      ctx.beginPath();
+      ctx.rect(l, t, r - l, b - t);
+      ctx.clip();
+      paintOrigin = [x0, y0];
+      const fl = Math.floor((l - x0) / scale) - 1, ft = Math.floor((t - y0) / scale) - 1;
+      const fr = Math.ceil((r - x0) / scale) + 1, fb = Math.ceil((b - y0) / scale) + 1;
+      Module._zaf_paint(n, fl, ft, fr - fl, fb - ft);
+      ctx.restore();
+    }
+    paintOrigin = [ox, oy];
+    stats.paints++;
+    stats.lastPaintEnd = performance.now();
+    if (!missing && !stats.firstFrame) {
+      stats.firstFrame = stats.lastPaintEnd;
+      performance.mark("zafirella-first-frame");
+      setTimeout(prefetch, 0);
+    }
+  }
+  let paintOrigin = [0, 0];
+  const PX = (x) => Math.round(paintOrigin[0] + x * scale);
+  const PY = (y) => Math.round(paintOrigin[1] + y * scale);
+
+  shell.fillRect = (l, t, w, h, r, g, b) => {
+    ctx.fillStyle = `rgb(${r},${g},${b})`;
+    ctx.fillRect(PX(l), PY(t), PX(l + w) - PX(l), PY(t + h) - PY(t));
+  };
+
+  // Pictures load when first drawn; the area is repainted when they arrive. A picture of
+  // another scale stands in meanwhile (or offline, when only that one is cached).
+  const pictures = new Map();  // "TILE12_150" -> {image, ready, failed, areas}
+  function fileOf(name, p) { return `art/${name}_${p}.${name === "RULES" && p === 100 ? "jpg" : "png"}`; }
+  function load(name, p) {
+    const key = `${name}_${p}`;
+    let pic = pictures.get(key);
+    if (pic) return pic;
+    pic = { image: new Image(), ready: false, failed: false };
+    pictures.set(key, pic);
+    pic.image.decoding = "async";
+    pic.image.onload = () => { pic.ready = true; invalidateAll(); };
+    pic.image.onerror = () => { pic.failed = true; invalidateAll(); };
+    pic.image.src = fileOf(name, p);
+    return pic;
+  }
+  function picture(name) {
+    const pic = load(name, percent);
+    if (pic.ready) return pic.image;
+    for (const p of PERCENTS.slice().reverse()) {
+      const other = pictures.get(`${name}_${p}`);
+      if (other && other.ready) return other.image;
+    }
+    if (pic.failed) for (const p of PERCENTS) load(name, p);
+    return null;
+  }
+  // White made transparent, once per loaded picture (only the sound button is drawn so).
+  const cleared = new WeakMap();
+  function withoutWhite(image) {
+    let c = cleared.get(image);
+    if (c) return c;
+    c = document.createElement("canvas");
+    c.width = image.naturalWidth;
+    c.height = image.naturalHeight;
+    const g = c.getContext("2d");
+    g.drawImage(image, 0, 0);
+    const data = g.getImageData(0, 0, c.width, c.height);
+    const px = data.data;
+    for (let i = 0; i < px.length; i += 4) if (px[i] === 255 && px[i + 1] === 255 && px[i + 2] === 255) px[i + 3] = 0;
+    g.putImageData(data, 0, 0);
+    cleared.set(image, c);
+    return c;
+  }
+  shell.drawPicture = (art, index, l, t, w, h, whiteTransparent) => {
+    const kind = ART[art];
+    if (!kind) return;
+    const name = kind === "TILE" || kind === "SOUND" ? kind + index : kind;
+    const image = picture(name);
+    if (!image) { ++missing; return; }
+    const [pw, ph] = SIZE[kind];
+    ctx.save();
+    ctx.beginPath();
+    ctx.rect(PX(l), PY(t), PX(l + w) - PX(l), PY(t + h) - PY(t));
+    ctx.clip();
+    ctx.imageSmoothingQuality = "high";
+    ctx.drawImage(whiteTransparent ? withoutWhite(image) : image, PX(l), PY(t), PX(l + pw) - PX(l), PY(t + ph) - PY(t));
+    ctx.restore();
+  };
+  function font(face, height, bold, italic) {
+    return `${italic ? "italic " : ""}${bold ? "bold " : ""}${height}px ${FACES[face] || FACES[2]}`;
+  }
+  shell.drawText = (l, t, w, h, text, face, height, bold, italic, r, g, b, align) => {
+    ctx.save();
+    ctx.beginPath();
+    ctx.rect(PX(l), PY(t), PX(l + w) - PX(l), PY(t + h) - PY(t));
+    ctx.clip();
+    ctx.setTransform(scale, 0, 0, scale, paintOrigin[0], paintOrigin[1]);
+    ctx.font = font(face, height, bold, italic);
+    ctx.fillStyle = `rgb(${r},${g},${b})`;
+    ctx.textBaseline = "top";
+    ctx.textAlign = align === 1 ? "center" : align === 2 ? "right" : "left";
+    ctx.fillText(text, align === 1 ? l + w / 2 : align === 2 ? l + w : l, t);
+    ctx.restore();
+  };
+  shell.textWidth = (text, face, height, bold, italic) => {
+    ctx.save();
+    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    ctx.font = font(face, height, bold, italic);
+    const width = Math.ceil(ctx.measureText(text).width);
+    ctx.restore();
+    return width;
+  };
+
+  // Once the first frame is on the page: every picture of this scale, so that a click shows
+  // its tile at once and the offline cache holds them.
+  function prefetch() {
+    const names = ["PANEL", "NAME", "SUMMARY", "OK", "CLOCK", "RULES", "SOUND0", "SOUND1"];
+    for (let i = 0; i < 35; ++i) names.push("TILE" + i);
+    for (const n of names) load(n, percent);
+    // The offline cache fills once the first frame no longer competes for the network.
+    if ("serviceWorker" in navigator && location.protocol !== "file:") {
+      navigator.serviceWorker.register("sw.js").catch(() => {});
+    }
+  }
+
+  // ---- windows ----
+  shell.showModal = (n, w, h, edit) => {
+    Object.assign(windows[n], { w, h, shown: true, edit });
+    modal = n;
+    place(n);
+    if (edit) {
+      nameBox.maxLength = edit.maxLength || 524288;
+      nameBox.style.display = "block";
+      placeNameBox();
+    }
+    shell.invalidate(n, 0, 0, w, h);
+    document.body.dataset.window = n === NAME ? "name" : "summary";
+  };
+  shell.hide = (n) => {
+    const w = windows[n];
+    if (!w.shown) return;
+    shell.invalidate(n, 0, 0, w.w, w.h);
+    w.shown = false;
+    if (modal === n) modal = 0;
+    if (n === NAME) { nameBox.style.display = "none"; nameBox.blur(); }
+    document.body.dataset.window = modal === NAME ? "name" : modal ? "summary" : "";
+  };
+  shell.editText = () => nameBox.value;
+  shell.focusEdit = () => { nameBox.focus(); nameBox.select(); };
+
+  // The name box's rule is the game's: an edit it refuses leaves the box as it was.
+  let lastName = "";
+  function checkName() {
+    if (!idle()) return;
+    const at = Module.ccall("zaf_name_text", "number", ["string"], [nameBox.value]);
+    if (!at) {
+      nameBox.value = lastName;
+    } else {
+      const text = Module.UTF8ToString(at);
+      if (text !== nameBox.value) nameBox.value = text;
+    }
+    lastName = nameBox.value;
+  }
+  nameBox.addEventListener("input", (e) => { if (!e.isComposing) checkName(); });
+  nameBox.addEventListener("compositionend", checkName);
+  nameBox.addEventListener("focus", () => { lastName = nameBox.value; });
+
+  // ---- the error box: opens once the event in hand is done; the game goes on after it ----
+  const errors = [];
+  shell.showError = (text) => {
+    errors.push(text);
+    if (errors.length === 1) setTimeout(openError, 0);
+  };
+  function openError() {
+    if (!errors.length) return;
+    $("error-text").textContent = errors[0];
+    $("error").classList.add("open");
+    $("error-ok").focus();
+  }
+  function closeError() {
+    errors.shift();
+    $("error").classList.remove("open");
+    if (errors.length) openError();
+    else if (modal === NAME) nameBox.focus();
+  }
+  $("error-ok").addEventListener("click", closeError);
+  const errorOpen = () => $("error").classList.contains("open");
+
+  // ---- timers ----
+  const timers = {};
+  shell.startTimer = (id, ms) => {
+    clearInterval(timers[id]);
+    timers[id] = setInterval(() => game("zaf_tick", id), ms);
+  };
+  shell.stopTimer = (id) => { clearInterval(timers[id]); delete timers[id]; };
+
+  // ---- cues: Web Audio, each decoded once; the newest cuts the one playing. A page may sound
+  // only after the player's first click or key: cues before it are silent, none queue up. ----
+  const CUES = ["bone", "kincs", "kispenz", "kozeli", "newgame", "rekord", "tavoli", "vege"];
+  let audio = null, playing = null;
+  const sounds = {};
+  function unlockAudio() {
+    if (audio || !window.AudioContext) return;
+    audio = new AudioContext();
+    if (shell.cuesWanted) shell.prepareCues();
+  }
+  shell.prepareCues = () => {
+    shell.cuesWanted = true;
+    if (!audio) return;
+    for (const cue of CUES) {
+      if (sounds[cue]) continue;
+      sounds[cue] = fetch(`sounds/${cue.toUpperCase()}.wav`).then((r) => r.arrayBuffer())
+        .then((data) => audio.decodeAudioData(data)).then((buffer) => { sounds[cue] = buffer; })
+        .catch(() => { delete sounds[cue]; });
+    }
+  };
+  shell.playCue = (cue) => {
+    const buffer = sounds[cue];
+    if (!audio || audio.state !== "running" || !(buffer instanceof AudioBuffer)) return;
+    if (playing) { try { playing.stop(); } catch (e) { /* already ended */ } }
+    playing = audio.createBufferSource();
+    playing.buffer = buffer;
+    playing.connect(audio.destination);
+    playing.start();
+  };
+
+  // ---- the end ----
+  let ended = false;
+  shell.ended = () => {
+    for (const id of Object.keys(timers)) shell.stopTimer(id);
+    ended = true;
+    $("ended").classList.add("open");
+    $("again").focus();
+  };
+  $("again").addEventListener("click", () => location.reload());
+
+  // ---- pointer: mouse and touch alike; a tap is a click ----
+  let hand = false, tip = "";
+  let lastPress = { time: -1e9, x: 0, y: 0 };
+  function target(e) {
+    const rect = canvas.getBoundingClientRect();
+    // The centre of the device pixel under the pointer, in the form's pixels.
+    const px = Math.floor((e.clientX - rect.left) * dpr) + 0.5, py = Math.floor((e.clientY - rect.top) * dpr) + 0.5;
+    if (modal) {
+      const w = windows[modal];
+      const x = (px - w.x) / scale, y = (py - w.y) / scale;
+      return x >= 0 && y >= 0 && x < w.w && y < w.h ? { n: modal, x, y } : null;
+    }
+    return { n: MAIN, x: (px - ox) / scale, y: (py - oy) / scale };
+  }
+  const blocked = () => !ready || ended || errorOpen();
+  canvas.addEventListener("pointerdown", (e) => {
+    unlockAudio();
+    $("menu").classList.remove("open");
+    if (e.button !== 0 || blocked()) return;
+    e.preventDefault();
+    canvas.setPointerCapture(e.pointerId);
+    if (modal === NAME) e.preventDefault();
+    const at = target(e);
+    if (!at) return;
+    // The second press of a double click is taken but makes no click, as on the desktop.
+    const double = e.timeStamp - lastPress.time < 500 && Math.abs(e.clientX - lastPress.x) < 5 &&
+                   Math.abs(e.clientY - lastPress.y) < 5;
+    lastPress = double ? { time: -1e9, x: 0, y: 0 } : { time: e.timeStamp, x: e.clientX, y: e.clientY };
+    stats.lastInput = e.timeStamp;
+    game("zaf_mouse", at.n, 0, at.x, at.y, double ? 1 : 0);
+  });
+  canvas.addEventListener("pointerup", (e) => {
+    if (e.button !== 0 || blocked()) return;
+    const at = target(e);
+    stats.lastInput = e.timeStamp;
+    game("zaf_mouse", at ? at.n : modal || MAIN, 1, at ? at.x : -1, at ? at.y : -1, 0);
+  });
+  canvas.addEventListener("pointermove", (e) => {
+    if (blocked() || e.pointerType !== "mouse") return;
+    const at = target(e);
+    if (!at) return;
+    game("zaf_mouse", at.n, 2, at.x, at.y, 0);
+    call(() => {
+      const h = Module._zaf_hand(at.n, at.x, at.y) !== 0;
+      const t = Module._zaf_tooltip(at.n, at.x, at.y);
+      const text = t ? Module.UTF8ToString(t) : "";
+      if (h !== hand) { hand = h; canvas.style.cursor = h ? "pointer" : "default"; }
+      if (text !== tip) { tip = text; canvas.title = text; }
+    });
+  });
+  canvas.addEventListener("contextmenu", (e) => e.preventDefault());
+
+  // ---- keys: Enter, Escape and Space go to the window on top; a held key acts once ----
+  const KEYS = { Enter: 0, Escape: 1, " ": 2 };
+  document.addEventListener("keydown", (e) => {
+    unlockAudio();
+    if (e.key === "F11") {
+      e.preventDefault();
+      toggleFullScreen();
+      return;
+    }
+    if (errorOpen()) {
+      if (e.key === "Enter" || e.key === "Escape" || e.key === " ") { e.preventDefault(); if (!e.repeat) closeError(); }
+      return;
+    }
+    if (!(e.key in KEYS) || blocked() || e.target.closest("#menu, #menu-button, #ended")) return;
+    // The name box keeps every key but those that close its window.
+    if (e.target === nameBox && e.key === " ") return;
+    e.preventDefault();
+    if (e.repeat) return;
+    game("zaf_key", modal || MAIN, KEYS[e.key]);
+  });
+
+  // ---- full screen: asked for on the player's click or key, never forced ----
+  function toggleFullScreen() {
+    if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
+    else if (document.documentElement.requestFullscreen) document.documentElement.requestFullscreen().catch(() => {});
+  }
+  $("fullscreen").addEventListener("click", () => { $("menu").classList.remove("open"); toggleFullScreen(); });
+  $("menu-button").addEventListener("click", () => { unlockAudio(); $("menu").classList.toggle("open"); });
+
+  // ---- HISCORE.DAT in and out, byte for byte ----
+  const TABLE = "zafirella/HISCORE.DAT";
+  $("export").addEventListener("click", () => {
+    $("menu").classList.remove("open");
+    let text = null;
+    try { text = localStorage.getItem(TABLE); } catch (e) { /* refused: said below */ }
+    let bytes;
+    try { bytes = text === null ? null : Uint8Array.from(atob(text), (c) => c.charCodeAt(0)); } catch (e) { bytes = null; }
+    if (!bytes) { shell.showError("Nincs tárolt ranglista, amelyet le lehetne tölteni."); return; }
+    const link = document.createElement("a");
+    link.href = URL.createObjectURL(new Blob([bytes], { type: "application/octet-stream" }));
+    link.download = "HISCORE.DAT";
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+  });
+  $("import").addEventListener("click", () => { $("menu").classList.remove("open"); $("import-file").click(); });
+  $("import-file").addEventListener("change", async (e) => {
+    const file = e.target.files[0];
+    e.target.value = "";
+    if (!file) return;
+    // More than a table is refused by the game; reading a huge file is not needed for that.
+    const bytes = new Uint8Array(await file.slice(0, 4096).arrayBuffer());
+    const size = file.size > 4096 ? file.size : bytes.length;
+    call(async () => {
+      const at = Module._malloc(Math.max(1, bytes.length));
+      Module.HEAPU8.set(bytes, at);
+      try {
+        await Module.ccall("zaf_import", null, ["number", "number"], [at, size], { async: true });
+      } finally {
+        Module._free(at);
+      }
+    });
+  });
+
+  // ---- closing the tab: a name being typed goes in, as on the desktop at a signal ----
+  window.addEventListener("pagehide", () => {
+    if (!ready || running || ended || modal !== NAME) return;
+    Module.zafUnloading = true;
+    Module._zaf_end();
+  });
+
+  window.addEventListener("resize", layout);
+
+  // ---- start ----
+  layout();
+
+  return {
+    zaf: shell,
+    onRuntimeInitialized() {
+      ready = true;
+      call(() => Module.ccall("zaf_start", null, [], [], { async: true }));
+    },
+  };
+})();
