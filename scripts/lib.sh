@@ -30,13 +30,13 @@ zaf_install_deps() {
       [ -n "$missing" ] || continue
       if [ $updated -eq 0 ]; then
         echo "Installing missing packages: $(echo $missing)" >&2
-        zaf_sudo apt-get update -qq
+        zaf_sudo apt-get -o DPkg::Lock::Timeout=900 update -qq
         updated=1
       fi
       local extra=()
       case "$file" in *.norec.txt) extra=(--no-install-recommends) ;; esac
       # shellcheck disable=SC2086
-      zaf_sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${extra[@]}" $missing >&2
+      zaf_sudo env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 install -y -qq "${extra[@]}" $missing >&2
     done
   done
 }

@@ -257,12 +257,32 @@ class Layout:
 
 
 def squares(shot, layout):
-    """Each field's square as bytes, column by column (index (x - 1) * ROWS + y - 1)."""
+    """Each field's square, column by column (index (x - 1) * ROWS + y - 1), shrunk to 16 x 16:
+    at a scale where a square is no whole number of pixels, one picture lands on its pixels
+    a little differently from field to field."""
     out = []
     for x in range(1, COLUMNS + 1):
         for y in range(1, ROWS + 1):
-            out.append(shot.crop(layout.square(x, y)).tobytes())
+            out.append(shot.crop(layout.square(x, y)).resize((16, 16), Image.BILINEAR).tobytes())
     return out
+
+
+def same(a, b):
+    """Whether two squares show the same picture."""
+    return sum(abs(p - q) for p, q in zip(a, b)) / len(a) < 10
+
+
+def looks(sq):
+    """The squares grouped by the picture they show, largest group first: lists of indices."""
+    groups = []
+    for i, s in enumerate(sq):
+        for g in groups:
+            if same(sq[g[0]], s):
+                g.append(i)
+                break
+        else:
+            groups.append([i])
+    return sorted(groups, key=len, reverse=True)
 
 
 def free_port():

@@ -70,7 +70,20 @@ var Module = (function () {
     percent = PERCENTS.find((p) => p >= scale * 100 - 0.5) || PERCENTS[PERCENTS.length - 1];
     for (const n of [2, 3]) place(n);
     placeNameBox();
+    placeMenu();
     invalidateAll();
+  }
+  // The page's menu lies beside the form where the screen leaves room, else in the form's
+  // bottom-right corner, the one spot that neither the board nor the side panel uses.
+  function placeMenu() {
+    const button = $("menu-button").style;
+    if (ox / dpr >= 36) {
+      Object.assign(button, { right: "4px", bottom: "", top: "4px", width: "28px", height: "28px", fontSize: "18px" });
+      return;
+    }
+    const w = Math.floor(18 * scale / dpr), h = Math.floor(15 * scale / dpr);
+    Object.assign(button, { top: "", right: Math.ceil(ox / dpr) + 1 + "px", bottom: Math.ceil(oy / dpr) + 1 + "px",
+                            width: w + "px", height: h + "px", fontSize: Math.max(8, h - 3) + "px" });
   }
   function place(n) {
     const w = windows[n];
@@ -244,10 +257,13 @@ var Module = (function () {
     const names = ["PANEL", "NAME", "SUMMARY", "OK", "CLOCK", "RULES", "SOUND0", "SOUND1"];
     for (let i = 0; i < 35; ++i) names.push("TILE" + i);
     for (const n of names) load(n, percent);
-    // The offline cache fills once the first frame no longer competes for the network.
-    if ("serviceWorker" in navigator && location.protocol !== "file:") {
-      navigator.serviceWorker.register("sw.js").catch(() => {});
-    }
+    // The offline cache fills once the first frame no longer competes for the network: the
+    // page's files, and the pictures of the scale in use.
+    if (!("serviceWorker" in navigator) || location.protocol === "file:") return;
+    navigator.serviceWorker.register("sw.js").catch(() => {});
+    navigator.serviceWorker.ready.then((registration) => {
+      if (registration.active) registration.active.postMessage({ cache: names.map((n) => fileOf(n, percent)) });
+    });
   }
 
   // ---- windows ----
