@@ -31,12 +31,17 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
         super().end_headers()
 
 
+class QuietServer(http.server.ThreadingHTTPServer):
+    def handle_error(self, request, client_address):
+        pass  # a page that went away mid-response
+
+
 class Site:
     """The site's folder served by Python's http.server, as scripts/play --web does."""
 
     def __init__(self, folder, port=0):
         handler = lambda *a, **k: QuietHandler(*a, directory=folder, **k)
-        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", port), handler)
+        self.server = QuietServer(("127.0.0.1", port), handler)
         self.server.daemon_threads = True
         self.port = self.server.server_address[1]
         self.url = f"http://127.0.0.1:{self.port}/"

@@ -130,6 +130,7 @@ var Module = (function () {
     if (!dirty || !idle()) return;
     const d = dirty;
     dirty = null;
+    const began = performance.now();
     missing = 0;
     for (const n of [MAIN, modal]) {
       if (!n) continue;
@@ -153,6 +154,7 @@ var Module = (function () {
     paintOrigin = [ox, oy];
     stats.paints++;
     stats.lastPaintEnd = performance.now();
+    stats.lastPaintTook = stats.lastPaintEnd - began;
     if (!missing && !stats.firstFrame) {
       stats.firstFrame = stats.lastPaintEnd;
       performance.mark("zafirella-first-frame");
@@ -176,17 +178,19 @@ var Module = (function () {
     const key = `${name}_${p}`;
     let pic = pictures.get(key);
     if (pic) return pic;
-    pic = { image: new Image(), ready: false, failed: false };
+    pic = { image: new Image(), ready: false, failed: false, areas: [] };
     pictures.set(key, pic);
-    pic.image.decoding = "async";
-    pic.image.onload = () => { pic.ready = true; invalidateAll(); };
-    pic.image.onerror = () => { pic.failed = true; invalidateAll(); };
+    // Only where the picture was wanted is painted again when it arrives.
+    const repaint = () => { for (const a of pic.areas) addDirty(...a); pic.areas = []; };
     pic.image.src = fileOf(name, p);
+    // Decoded off the page's thread before the paint that needs it.
+    pic.image.decode().then(() => { pic.ready = true; repaint(); }, () => { pic.failed = true; repaint(); });
     return pic;
   }
-  function picture(name) {
+  function picture(name, area) {
     const pic = load(name, percent);
     if (pic.ready) return pic.image;
+    pic.areas.push(area);
     for (const p of PERCENTS.slice().reverse()) {
       const other = pictures.get(`${name}_${p}`);
       if (other && other.ready) return other.image;
@@ -215,15 +219,17 @@ var Module = (function () {
     const kind = ART[art];
     if (!kind) return;
     const name = kind === "TILE" || kind === "SOUND" ? kind + index : kind;
-    const image = picture(name);
-    if (!image) { ++missing; return; }
     const [pw, ph] = SIZE[kind];
+    const dw = PX(l + pw) - PX(l), dh = PY(t + ph) - PY(t);
+    const image = picture(name, [PX(l), PY(t), PX(l + w), PY(t + h)]);
+    if (!image) { ++missing; return; }
     ctx.save();
     ctx.beginPath();
     ctx.rect(PX(l), PY(t), PX(l + w) - PX(l), PY(t + h) - PY(t));
     ctx.clip();
-    ctx.imageSmoothingQuality = "high";
-    ctx.drawImage(whiteTransparent ? withoutWhite(image) : image, PX(l), PY(t), PX(l + pw) - PX(l), PY(t + ph) - PY(t));
+    // The stored scale is the next one up: a small step down needs no costly filter.
+    ctx.imageSmoothingQuality = dw < image.naturalWidth * 0.75 ? "high" : "low";
+    ctx.drawImage(whiteTransparent ? withoutWhite(image) : image, PX(l), PY(t), dw, dh);
     ctx.restore();
   };
   function font(face, height, bold, italic) {
@@ -505,10 +511,16 @@ var Module = (function () {
 
   // ---- start ----
   layout();
+  // What the first frame shows loads while the game does: the side panel, and the rules on a
+  // first visit or the idle board on a later one.
+  let stored = null;
+  try { stored = localStorage.getItem(TABLE); } catch (e) { /* the game says so */ }
+  for (const n of ["PANEL", "SOUND1", stored === null ? "RULES" : "TILE30"]) load(n, percent);
 
   return {
     zaf: shell,
     onRuntimeInitialized() {
+      stats.runtime = performance.now();
       ready = true;
       call(() => Module.ccall("zaf_start", null, [], [], { async: true }));
     },
