@@ -74,17 +74,18 @@ var Module = (function () {
     invalidateAll();
   }
   // The page's menu lies beside the form where the screen leaves room, else in the form's
-  // bottom-right corner, the one spot that neither the board nor the side panel uses.
+  // top-right corner, a spot that neither the board nor the side panel uses.
   function placeMenu() {
     const button = $("menu-button").style;
     if (ox / dpr >= 36) {
-      Object.assign(button, { right: "4px", bottom: "", top: "4px", width: "28px", height: "28px", fontSize: "18px" });
+      Object.assign(button, { right: "4px", top: "4px", width: "28px", height: "28px", fontSize: "18px" });
       return;
     }
-    const w = Math.floor(18 * scale / dpr), h = Math.floor(15 * scale / dpr);
-    Object.assign(button, { top: "", right: Math.ceil(ox / dpr) + 1 + "px", bottom: Math.ceil(oy / dpr) + 1 + "px",
-                            width: w + "px", height: h + "px", fontSize: Math.max(8, h - 3) + "px" });
+    const w = Math.floor(18 * scale / dpr), h = Math.floor(13 * scale / dpr);
+    Object.assign(button, { right: Math.ceil(ox / dpr) + 1 + "px", top: Math.ceil(oy / dpr) + 1 + "px",
+                            width: w + "px", height: h + "px", fontSize: Math.max(8, h - 2) + "px" });
   }
+
   function place(n) {
     const w = windows[n];
     if (!w.w) return;
