@@ -184,6 +184,34 @@ class Play(WebTest):
         self.assertIn("Második", names)
 
 
+    def test_a_lock_held_too_long_gives_the_error_box_and_the_record_waits(self):
+        page = self.open(OPEN_TABLE)
+        sq, covered = self.new_game(page)
+        self.assertEqual(self.play_to_end(page, sq, covered), "name")
+        page.type("Vár")
+        holder = self.browser.page(*self.size)
+        holder.goto(self.site.url + "manifest.webmanifest")
+        holder.eval("new Promise(granted => navigator.locks.request('zafirella/HISCORE.DAT', "
+                    "() => { granted(); return new Promise(r => { window.release = r; }); }))")
+        page.send("Page.bringToFront")
+        page.key("Enter", text="\r")
+        page.wait("document.getElementById('error').classList.contains('open')", 20)
+        self.assertIn("File access denied", page.eval("document.getElementById('error-text').textContent"))
+        self.assertNotIn("Vár", [n for n, _ in names_and_points(page.table())])
+        holder.eval("window.release()")
+        page.key("Enter", text="\r")
+        # The game goes on; the next save that works takes the waiting record along.
+        page.wait("document.body.dataset.window === ''", 10)
+        sq, covered = self.new_game(page)
+        self.assertEqual(self.play_to_end(page, sq, covered), "name")
+        page.type("Újra")
+        page.key("Enter", text="\r")
+        page.wait("document.body.dataset.window === 'summary'", 10)
+        names = [n for n, _ in names_and_points(page.table())]
+        self.assertIn("Vár", names)
+        self.assertIn("Újra", names)
+
+
 class ImportExport(WebTest):
     def export(self):
         folder = tempfile.mkdtemp(prefix="zafirella-download-")
