@@ -75,10 +75,10 @@ void Game::newGame() {
       screen_.setFieldPicture(x, y, c == Tile::Money || c == Tile::Bone ? 0 : c);
     }
 
-  GenerateNewGame();
+  hideNextTreasure();
 }
 
-void Game::GenerateNewGame() {
+void Game::hideNextTreasure() {
   Totals& t = totals_;
   CandidateCount = 0;
   if (t.FreeCount < 20) {
@@ -185,7 +185,7 @@ std::optional<GameOver> Game::reveal(int x, int y) {
     t.TreasureValue = kTreasureStart;
     screen_.setReadout(Readout::TreasureValue, number(t.TreasureValue));
     screen_.setReadout(Readout::Score, number(t.Score));
-    GenerateNewGame();
+    hideNextTreasure();
   }
 
   if ((x == t.TreasureX && y == t.TreasureY && t.BagCount == kTreasuresPerGame) || t.FreeCount == 0)

@@ -41,7 +41,7 @@ class Game {
   // One second of the treasure's clock.
   void tick();
   // Counts the next treasure and hides it with a fresh hint map, unless no field is left.
-  void GenerateNewGame();
+  void hideNextTreasure();
 
   // Takes a game as it stands between two events, as a test or a replay sets it up. The
   // screen is not told; the caller shows what it needs.

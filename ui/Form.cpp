@@ -25,18 +25,20 @@ Control& Form::find(std::string_view name) {
   throw std::logic_error(std::string(desc_.name) + " has no control " + std::string(name));
 }
 
-void Form::run(const std::function<void()>& handler) {
+void Form::run(const std::function<void()>& handler) { Run(frontEnd_, handler); }
+
+void Run(FrontEnd& frontEnd, const std::function<void()>& handler) {
   try {
     handler();
   } catch (const std::exception& e) {
     try {
-      frontEnd_.showError(ErrorText(e.what()));
+      frontEnd.showError(ErrorText(e.what()));
     } catch (...) {
       // Nothing is left to report with; the program goes on.
     }
   } catch (...) {
     try {
-      frontEnd_.showError(ErrorText("Unknown error"));
+      frontEnd.showError(ErrorText("Unknown error"));
     } catch (...) {
     }
   }
@@ -82,7 +84,7 @@ void Form::moveTo(Control& c, int left, int top) {
 void Form::showModal(std::function<void()> then) {
   onClosed_ = std::move(then);
   shown_ = true;
-  frontEnd_.showModal(*this);
+  frontEnd_.showModal(*this, SmallWindow(desc_.width, desc_.height, frontEnd_.mainClient(), frontEnd_.desk()));
 }
 
 void Form::close() {

@@ -10,6 +10,9 @@
 #include <string_view>
 #include <vector>
 
+#include "Geometry.h"
+#include "Keys.h"
+
 namespace zaf::ui {
 
 struct Rgb {
@@ -80,23 +83,6 @@ struct FormDesc {
   std::span<const ControlDesc> controls;
 };
 
-struct Rect {
-  int left = 0, top = 0, width = 0, height = 0;
-  int right() const { return left + width; }
-  int bottom() const { return top + height; }
-  bool contains(double x, double y) const { return x >= left && x < right() && y >= top && y < bottom(); }
-  bool intersects(const Rect& o) const {
-    return left < o.right() && o.left < right() && top < o.bottom() && o.top < bottom();
-  }
-  friend constexpr bool operator==(const Rect&, const Rect&) = default;
-};
-
-// A point on the form, in form pixels; a front end passes the centre of the window pixel
-// under the mouse, so that a press and a release on one pixel always meet the same control.
-struct Point {
-  double x = 0, y = 0;
-};
-
 // What a front end draws with. Coordinates are form pixels; the front end scales them.
 class Painter {
  public:
@@ -125,8 +111,6 @@ struct Control {
   std::function<void()> onMouseMove;
 };
 
-enum class Key : std::uint8_t { Enter, Escape, Space };
-
 class Form {
  public:
   Form(const FormDesc& desc, FrontEnd& frontEnd);
@@ -147,6 +131,7 @@ class Form {
   void mouseDown(Point p, bool doubleClick = false);
   void mouseUp(Point p);
   void mouseMove(Point p);
+  // A key acts on this window (held keys are sorted out before: Program::keyDown).
   virtual void keyPress(Key key) { (void)key; }
   // What the mouse shows over p: the hand cursor, and a tooltip (nullptr for none).
   bool handAt(Point p) const;
@@ -201,12 +186,14 @@ class Form {
   Target pressed_;
   bool shown_ = false;
   std::function<void()> onClosed_;
-
-  friend class FormTestAccess;
 };
 
 // The text the error box shows: the message, with "." added when its last character sorts
 // after ".".
 std::string ErrorText(std::string_view message);
+
+// Runs a handler; whatever it throws is reported in frontEnd's error box and the program
+// goes on: no exception crosses an event loop.
+void Run(FrontEnd& frontEnd, const std::function<void()>& handler);
 
 }  // namespace zaf::ui

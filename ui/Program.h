@@ -1,45 +1,70 @@
-// The three windows of one run, made in the program's order: the main window (its create
-// handler switches the display), then the name and summary windows, hidden.
+// One run of the game without a toolkit: the display taken over, the three windows, and the
+// shell's rules that every front end shares: where the main window goes and F11, which key
+// acts (a held key acts once), the timers' ticks, and the one close sequence.
 #pragma once
 
 #include <memory>
 
 #include "Desktop.h"
+#include "DisplaySession.h"
 #include "FileSystem.h"
 #include "FrontEnd.h"
-#include "uEnd.h"
-#include "uHisco.h"
-#include "uMain.h"
+#include "Keys.h"
+#include "MainWindow.h"
+#include "NameWindow.h"
+#include "Options.h"
+#include "Random.h"
+#include "Shell.h"
+#include "SummaryWindow.h"
 
 namespace zaf::ui {
 
 class Program {
  public:
-  // display: the machine's display mode and icons; files: where HISCORE.DAT lives. The front
-  // end and the files outlive the program.
+  // display: the machine's display mode and icons, taken over here unless options ask for a
+  // window; files: where HISCORE.DAT lives; random: what boards are dealt from. The front
+  // end, the files and the generator outlive the program.
   Program(FrontEnd& frontEnd, std::unique_ptr<zaf::desktop::Display> display, zaf::FileSystem& files,
-          Options options = {})
-      : display_(std::move(display)),
-        Form1(frontEnd, Form2, Form3, *display_, files, options),
-        Form2(frontEnd),
-        Form3(frontEnd) {}
+          zaf::Random& random, Options options = {});
+  Program(const Program&) = delete;
+  Program& operator=(const Program&) = delete;
 
-  // The system asks the program to end (a signal, the end of the session): it ends as the
-  // exit button ends it. A name being typed goes in as when its window is closed, and the
-  // summary that follows is closed too.
-  void end() {
-    Form2.close();
-    Form3.close();
-    Form1.Button1Click();
-  }
+  // Places and shows the main window, then opens it (the board, the table).
+  void start();
+
+  // A key went down on window (repeat: the system repeats a held key) or up. Only a key's
+  // first press acts, on the window it went down on.
+  void keyDown(Form& window, Key key, bool repeat = false);
+  void keyUp(Key key);
+  // The keyboard went to another program.
+  void keysLost();
+  // A tick of one of the main window's timers.
+  void tick(TimerId timer);
+
+  // The one way the program ends, whoever asks: the exit button, the window's close, a
+  // signal, the end of the session. A name being typed goes in as when its window is closed
+  // and its summary is closed too; the display and the icons come back; then the front end
+  // quits. A request while one is running, or after, does nothing.
+  void end();
+  bool ending() const { return ending_; }
+
+  MainWindow& main() { return main_; }
+  NameWindow& name() { return name_; }
+  SummaryWindow& summary() { return summary_; }
+  const MainWindow& main() const { return main_; }
+  const DisplaySession& display() const { return session_; }
 
  private:
+  FrontEnd& frontEnd_;
   std::unique_ptr<zaf::desktop::Display> display_;
-
- public:
-  TForm1 Form1;
-  TForm2 Form2;
-  TForm3 Form3;
+  DisplaySession session_;
+  Options options_;
+  NameWindow name_;
+  SummaryWindow summary_;
+  MainWindow main_;
+  HeldKeys keys_;
+  MainPlace place_;
+  bool ending_ = false;
 };
 
 }  // namespace zaf::ui

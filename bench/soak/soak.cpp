@@ -110,7 +110,8 @@ int main(int argc, char** argv) {
   zaf::ui::qt::QtFrontEnd frontEnd([silent = options.silent](const zaf::ui::qt::CueUrls& urls) {
     return silent ? nullptr : std::make_unique<zaf::ui::qt::Cues>(urls);
   });
-  zaf::ui::Program program(frontEnd, zaf::desktop::RefusingDisplay(), zaf::SystemFileSystem());
+  zaf::Random random;
+  zaf::ui::Program program(frontEnd, zaf::desktop::RefusingDisplay(), zaf::SystemFileSystem(), random);
   frontEnd.start(program, QRect(0, 0, 1024, 768));
   if (!QTest::qWaitForWindowExposed(&frontEnd.mainWindow())) {
     std::fprintf(stderr, "the main window never appeared\n");
@@ -118,7 +119,7 @@ int main(int argc, char** argv) {
   }
   int result = 0;
   {
-    zaf::ui::qt::QtTable table(program, frontEnd);
+    zaf::ui::qt::QtTable table(program, frontEnd, random);
     // Played from inside the event loop, as the player's clicks arrive.
     QTimer::singleShot(0, [&] {
       result = Soak(table, options);

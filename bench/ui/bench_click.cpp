@@ -25,7 +25,7 @@ namespace {
 // A press and a release at a form point, then what the event loop does until the repaint
 // is on the screen; returns the microseconds it took.
 double Click(zaf::ui::qt::FormWindow& window, double fx, double fy) {
-  const QPoint at = window.toWindow({int(fx), int(fy), 1, 1}).topLeft();
+  const QPoint at(window.fit().x(fx), window.fit().y(fy));
   QMouseEvent press(QEvent::MouseButtonPress, at, window.mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
                     Qt::NoModifier);
   QMouseEvent release(QEvent::MouseButtonRelease, at, window.mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
@@ -55,21 +55,23 @@ int main(int argc, char** argv) {
   QTemporaryDir dir;  // the high-score file goes here, not into the caller's folder
   QDir::setCurrent(dir.path());
   zaf::ui::qt::QtFrontEnd frontEnd([](const zaf::ui::qt::CueUrls&) { return nullptr; });  // silent
-  zaf::ui::Program program(frontEnd, zaf::desktop::RefusingDisplay(), zaf::SystemFileSystem());
+  zaf::Random random;
+  zaf::ui::Program program(frontEnd, zaf::desktop::RefusingDisplay(), zaf::SystemFileSystem(), random);
   frontEnd.start(program, QRect(0, 0, width, height));
-  zaf::ui::TForm1& form1 = program.Form1;
+  zaf::ui::MainWindow& form1 = program.main();
   zaf::ui::qt::FormWindow& window = frontEnd.mainWindow();
   if (!QTest::qWaitForWindowExposed(&window)) return 1;
-  if (form1.Image4.visible) form1.Image6Click();  // the first start's rules picture
+  // The first start's rules picture goes by its button.
+  if (form1.rulesPicture().visible) Click(window, 100, 710);
 
   std::vector<double> micros;
   for (std::uint64_t seed = 1; micros.size() < 600; ++seed) {
-    form1.random().Seed(seed);
+    random.Seed(seed);
     if (newGames) {
       micros.push_back(Click(window, 50, 710));
       continue;
     }
-    form1.Button2Click();
+    Click(window, 50, 710);  // a new game
     QTest::qWait(50);
     const zaf::Board& board = form1.game().board();
     const zaf::Totals& t = form1.game().totals();

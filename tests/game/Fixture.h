@@ -36,7 +36,7 @@ struct GameFixture : ::testing::Test {
     p.totals.BagCount = bagCount;
     game.resume(p);
     screen.armBoard();
-    game.GenerateNewGame();
+    game.hideNextTreasure();
     screen.log.clear();
   }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <fstream>
 #include <random>
+#include <stdexcept>
 
 namespace zaf::ui::test {
 
@@ -22,6 +23,12 @@ std::string TableBytes(const std::array<Entry, 5>& entries) {
 
 Point Centre(const Control& c) {
   return {c.rect.left + c.rect.width / 2.0, c.rect.top + c.rect.height / 2.0};
+}
+
+const Control& Named(const Form& form, std::string_view name) {
+  for (const Control& c : form.controls())
+    if (name == c.desc->name) return c;
+  throw std::logic_error(std::string(form.desc().name) + " has no control " + std::string(name));
 }
 
 Point FieldCentre(int x, int y) { return {FieldLeft(x) + 16.0, FieldTop(y) + 16.0}; }
@@ -43,14 +50,16 @@ void WindowTest::TearDown() {
 
 void WindowTest::start(std::unique_ptr<zaf::desktop::Display> display, zaf::FileSystem& files, Options options) {
   program_.reset();
+  const Desk screen = fe_.screen;
   fe_ = FakeFrontEnd();
-  program_ = std::make_unique<Program>(fe_, std::move(display), files, options);
-  fe_.main = &program_->Form1;
-  form().FormShow();
+  fe_.screen = screen;
+  program_ = std::make_unique<Program>(fe_, std::move(display), files, random_, options);
+  fe_.program = program_.get();
+  program_->start();
 }
 
 void WindowTest::stop() {
-  click(form(), form().Image2);
+  click(form(), form().exitButton());
   program_.reset();
 }
 
@@ -82,8 +91,8 @@ std::string WindowTest::filesInDir() const {
 }
 
 void WindowTest::newGame(std::uint64_t seed) {
-  form().random().Seed(seed);
-  click(form(), form().Image3);
+  random_.Seed(seed);
+  click(form(), form().newGameButton());
 }
 
 void WindowTest::playToEnd() {
@@ -91,7 +100,7 @@ void WindowTest::playToEnd() {
     for (int y = 1; y <= zaf::kRows; ++y) {
       if (!form().field(x, y).armed) continue;
       clickField(x, y);
-      if (!form().timerOn(TimerId::Timer1)) return;  // the end switches the clock off
+      if (!form().timerOn(TimerId::GameClock)) return;  // the end switches the clock off
     }
 }
 

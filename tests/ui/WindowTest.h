@@ -28,8 +28,37 @@ std::string TableBytes(const std::array<Entry, 5>& entries);
 
 // The middle of a control, where a player clicks it.
 Point Centre(const Control& c);
+// A control by the name the design gives it, for tests that go through a window's labels.
+const Control& Named(const Form& form, std::string_view name);
 // The middle of field (x, y)'s square.
 Point FieldCentre(int x, int y);
+
+// Records what the windows ask of the machine, in order; it can fail the icon save or restore.
+class RecordingDisplay final : public zaf::desktop::Display {
+ public:
+  RecordingDisplay(std::vector<std::string>& calls, bool failSave = false, bool failRestore = false)
+      : calls_(calls), failSave_(failSave), failRestore_(failRestore) {}
+  void SaveDesktopIcons() override {
+    calls_.push_back("SaveDesktopIcons");
+    if (failSave_) throw zaf::desktop::SystemError("System Error.  Code: 5.\nAccess is denied");
+  }
+  void RestoreDesktopIcons() override {
+    calls_.push_back("RestoreDesktopIcons");
+    if (failRestore_) throw zaf::desktop::SystemError("A call to an OS function failed");
+  }
+  zaf::desktop::Mode RecordMode() override {
+    calls_.push_back("RecordMode");
+    return {1920, 1080, 60};
+  }
+  long SetDisplayMode(std::uint32_t w, std::uint32_t h, std::uint32_t r) override {
+    calls_.push_back("SetDisplayMode " + std::to_string(w) + " " + std::to_string(h) + " " + std::to_string(r));
+    return 0;
+  }
+
+ private:
+  std::vector<std::string>& calls_;
+  bool failSave_, failRestore_;
+};
 
 class WindowTest : public ::testing::Test {
  protected:
@@ -48,9 +77,9 @@ class WindowTest : public ::testing::Test {
   // that saves share where the table itself cannot be locked is left out.
   std::string filesInDir() const;
 
-  TForm1& form() { return program_->Form1; }
-  TForm2& form2() { return program_->Form2; }
-  TForm3& form3() { return program_->Form3; }
+  MainWindow& form() { return program_->main(); }
+  NameWindow& form2() { return program_->name(); }
+  SummaryWindow& form3() { return program_->summary(); }
   const zaf::Game& game() { return form().game(); }
   const zaf::Totals& totals() { return form().game().totals(); }
 
@@ -64,6 +93,7 @@ class WindowTest : public ::testing::Test {
   std::filesystem::path dir_;
   std::filesystem::path oldDir_;
   FakeFrontEnd fe_;
+  zaf::Random random_;
   std::unique_ptr<Program> program_;
 };
 

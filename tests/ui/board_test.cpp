@@ -88,16 +88,16 @@ TEST_F(BoardTest, ADoubleClickIsOneClick) {
   start();
   newGame(3);
   fe_.log.clear();
-  fe_.doubleClick(form(), Centre(form().Image3));  // new game: one deal
+  fe_.doubleClick(form(), Centre(form().newGameButton()));  // new game: one deal
   EXPECT_EQ(fe_.calls("cue"), std::vector<std::string>{"cue newgame"});
 
-  fe_.doubleClick(form(), Centre(form().Image5));  // sound: off, and stays off
-  EXPECT_FALSE(form().SoundOn());
+  fe_.doubleClick(form(), Centre(form().soundButton()));  // sound: off, and stays off
+  EXPECT_FALSE(form().soundOn());
 
-  fe_.doubleClick(form(), Centre(form().Image6));  // rules: shown, and stay shown
-  EXPECT_TRUE(form().Image4.visible);
-  fe_.click(form(), Centre(form().Image6));
-  EXPECT_FALSE(form().Image4.visible);
+  fe_.doubleClick(form(), Centre(form().rulesButton()));  // rules: shown, and stay shown
+  EXPECT_TRUE(form().rulesPicture().visible);
+  fe_.click(form(), Centre(form().rulesButton()));
+  EXPECT_FALSE(form().rulesPicture().visible);
 
   // Two fields in a row each take their click; a double click on one reveals it once.
   fe_.doubleClick(form(), FieldCentre(1, 1));
@@ -115,47 +115,47 @@ TEST_F(BoardTest, TheGainPopUpSitsBesideTheFieldAndRestartsItsTime) {
     for (int y = 1; y <= zaf::kRows; ++y)
       if (game().board().code(x, y) == zaf::Tile::Money) money.emplace_back(x, y);
   ASSERT_GE(money.size(), 2u);
-  const Control& panel = form().Panel1;
+  const Control& panel = form().gainPopUp();
 
   clickField(money[0].first, money[0].second);
   EXPECT_TRUE(panel.visible);
   EXPECT_EQ(panel.text, "+200");
-  EXPECT_EQ(form().lblPlus.text, "+200");
+  EXPECT_EQ(form().lastGain().text, "+200");
   EXPECT_EQ(panel.rect, (Rect{286 + 32 * money[0].first, 32 * money[0].second - 33, 41, 17}));
-  EXPECT_EQ(fe_.interval(TimerId::Timer2), 1500);
+  EXPECT_EQ(fe_.interval(TimerId::GainPopUp), 1500);
 
   fe_.log.clear();
   clickField(money[1].first, money[1].second);
   EXPECT_EQ(panel.rect.left, 286 + 32 * money[1].first);
   EXPECT_EQ(panel.rect.top, 32 * money[1].second - 33);
   // A full 1500 ms from the second gain, not what was left of the first.
-  EXPECT_EQ(fe_.calls("st"), (std::vector<std::string>{"stop Timer2", "start Timer2 1500"}));
+  EXPECT_EQ(fe_.calls("st"), (std::vector<std::string>{"stop GainPopUp", "start GainPopUp 1500"}));
 
-  fe_.tick(TimerId::Timer2);
+  fe_.tick(TimerId::GainPopUp);
   EXPECT_FALSE(panel.visible);
-  EXPECT_FALSE(fe_.timerOn(TimerId::Timer2));
+  EXPECT_FALSE(fe_.timerOn(TimerId::GainPopUp));
 }
 
 TEST_F(BoardTest, MovingTheMouseOverThePopUpHidesIt) {
   start();
-  form().ShowPanel(FieldLeft(22), FieldTop(1), "+200");
-  const Control& panel = form().Panel1;
+  form().showGain(FieldLeft(22), FieldTop(1), "+200");
+  const Control& panel = form().gainPopUp();
   ASSERT_TRUE(panel.visible);
   EXPECT_EQ(panel.rect.left, 990);
   EXPECT_EQ(panel.rect.top, -1);  // row 1: one pixel above the window
   form().mouseMove({1000, 5});
   EXPECT_FALSE(panel.visible);
   // The timer is left running; its tick hides the hidden pop-up again and stops.
-  EXPECT_TRUE(fe_.timerOn(TimerId::Timer2));
-  fe_.tick(TimerId::Timer2);
-  EXPECT_FALSE(fe_.timerOn(TimerId::Timer2));
+  EXPECT_TRUE(fe_.timerOn(TimerId::GainPopUp));
+  fe_.tick(TimerId::GainPopUp);
+  EXPECT_FALSE(fe_.timerOn(TimerId::GainPopUp));
 }
 
 // A visible pop-up lies above the fields and takes their press; a hidden one takes none.
 TEST_F(BoardTest, ThePopUpTakesThePressesOfTheFieldsBeneathIt) {
   start();
   newGame(9);
-  form().ShowPanel(FieldLeft(5), FieldTop(5), "+200");  // covers part of field (5, 4)
+  form().showGain(FieldLeft(5), FieldTop(5), "+200");  // covers part of field (5, 4)
   const Point underPanel{FieldLeft(5) + 20.0, FieldTop(4) + 20.0};
   form().mouseDown(underPanel);
   form().mouseUp(underPanel);
@@ -169,75 +169,80 @@ TEST_F(BoardTest, ThePopUpTakesThePressesOfTheFieldsBeneathIt) {
 TEST_F(BoardTest, TheRulesPictureKeepsTheClockAsItWas) {
   writeFile("HISCORE.DAT", TableBytes({{{"A", 65535}, {"B", 65535}, {"C", 65535}, {"D", 65535}, {"E", 65535}}}));
   start();
-  auto toggle = [&] { click(form(), form().Image6); };
-  ASSERT_FALSE(form().Image4.visible);
+  auto toggle = [&] { click(form(), form().rulesButton()); };
+  ASSERT_FALSE(form().rulesPicture().visible);
 
   // Before any game: the clock stays off.
   toggle();
-  EXPECT_TRUE(form().Image4.visible);
+  EXPECT_TRUE(form().rulesPicture().visible);
   EXPECT_FALSE(form().boardShown());
-  EXPECT_FALSE(form().ClockWasOn());
+  EXPECT_FALSE(form().clockWasOn());
   toggle();
-  EXPECT_FALSE(form().Image4.visible);
+  EXPECT_FALSE(form().rulesPicture().visible);
   EXPECT_TRUE(form().boardShown());
-  EXPECT_FALSE(fe_.timerOn(TimerId::Timer1));
+  EXPECT_FALSE(fe_.timerOn(TimerId::GameClock));
 
   // During a game: stopped while open, running again after.
   newGame(5);
   toggle();
-  EXPECT_FALSE(fe_.timerOn(TimerId::Timer1));
-  EXPECT_TRUE(form().ClockWasOn());
+  EXPECT_FALSE(fe_.timerOn(TimerId::GameClock));
+  EXPECT_TRUE(form().clockWasOn());
   // The board is hidden: a click where it lies reaches no field.
   clickField(3, 3);
   EXPECT_TRUE(form().field(3, 3).armed);
   toggle();
-  EXPECT_EQ(fe_.interval(TimerId::Timer1), 1000);
+  EXPECT_EQ(fe_.interval(TimerId::GameClock), 1000);
 
   // New game while the rules are open: picture gone, board back, clock on.
   toggle();
   newGame(6);
-  EXPECT_FALSE(form().Image4.visible);
+  EXPECT_FALSE(form().rulesPicture().visible);
   EXPECT_TRUE(form().boardShown());
-  EXPECT_TRUE(fe_.timerOn(TimerId::Timer1));
+  EXPECT_TRUE(fe_.timerOn(TimerId::GameClock));
 
   // After a game has ended: the clock stays off.
   playToEnd();
   ASSERT_EQ(fe_.top(), &form3());
-  click(form3(), form3().Image7);
-  ASSERT_FALSE(fe_.timerOn(TimerId::Timer1));
+  click(form3(), form3().okButton());
+  ASSERT_FALSE(fe_.timerOn(TimerId::GameClock));
   toggle();
   toggle();
-  EXPECT_FALSE(fe_.timerOn(TimerId::Timer1));
+  EXPECT_FALSE(fe_.timerOn(TimerId::GameClock));
   EXPECT_TRUE(form().boardShown());
 }
 
 TEST_F(BoardTest, TheClockDrainsTheTreasureOncePerTick) {
   start();
   newGame(4);
-  ASSERT_EQ(fe_.interval(TimerId::Timer1), 1000);
-  fe_.tick(TimerId::Timer1);
-  fe_.tick(TimerId::Timer1);
+  ASSERT_EQ(fe_.interval(TimerId::GameClock), 1000);
+  fe_.tick(TimerId::GameClock);
+  fe_.tick(TimerId::GameClock);
   EXPECT_EQ(totals().ClockTicks, 2);
-  EXPECT_EQ(form().lblPont.text, std::to_string(totals().TreasureValue));
+  EXPECT_EQ(form().treasureValue().text, std::to_string(totals().TreasureValue));
   EXPECT_LT(totals().TreasureValue, 1000);
 }
 
 TEST_F(BoardTest, TheSoundButtonSwitchesTheCuesButNotTheRecordCue) {
+  // Any game makes a record against this table.
+  writeFile("HISCORE.DAT", TableBytes({{{"A", 0}, {"B", 0}, {"C", 0}, {"D", 0}, {"E", 0}}}));
   start();
-  EXPECT_TRUE(form().SoundOn());
-  EXPECT_EQ(form().Image5.picture, (Picture{Art::Sound, 1}));
+  EXPECT_TRUE(form().soundOn());
+  EXPECT_EQ(form().soundButton().picture, (Picture{Art::Sound, 1}));
   newGame(1);
   EXPECT_EQ(fe_.cues, std::vector<std::string>{"newgame"});
-  click(form(), form().Image5);
-  EXPECT_FALSE(form().SoundOn());
-  EXPECT_EQ(form().Image5.picture, (Picture{Art::Sound, 0}));
+  click(form(), form().soundButton());
+  EXPECT_FALSE(form().soundOn());
+  EXPECT_EQ(form().soundButton().picture, (Picture{Art::Sound, 0}));
   newGame(2);                      // a silent new game
   clickField(1, 1), clickField(2, 2), clickField(3, 3);  // silent fields
   EXPECT_EQ(fe_.cues, std::vector<std::string>{"newgame"});
-  form().playCue(zaf::Cue::Rekord);  // the record cue plays all the same
-  EXPECT_EQ(fe_.cues.back(), "rekord");
-  click(form(), form().Image5);
-  EXPECT_TRUE(form().SoundOn());
+  playToEnd();  // the record cue plays all the same
+  ASSERT_EQ(fe_.top(), &form2());
+  EXPECT_EQ(fe_.cues, (std::vector<std::string>{"newgame", "rekord"}));
+  click(form2(), form2().okButton());
+  click(form3(), form3().okButton());
+  click(form(), form().soundButton());
+  EXPECT_TRUE(form().soundOn());
 }
 
 TEST_F(BoardTest, TheButtonsShowTheHandAndTheirTooltips) {
@@ -246,16 +251,16 @@ TEST_F(BoardTest, TheButtonsShowTheHandAndTheirTooltips) {
     const Control& control;
     const char* tooltip;
   };
-  const Button buttons[] = {{form().Image2, "Kilépés"},
-                            {form().Image3, "Új játék"},
-                            {form().Image5, "Hang be/kikapcsolása"},
-                            {form().Image6, "Játékszabály"}};
+  const Button buttons[] = {{form().exitButton(), "Kilépés"},
+                            {form().newGameButton(), "Új játék"},
+                            {form().soundButton(), "Hang be/kikapcsolása"},
+                            {form().rulesButton(), "Játékszabály"}};
   for (const Button& b : buttons) {
     EXPECT_TRUE(form().handAt(Centre(b.control))) << b.tooltip;
     EXPECT_STREQ(form().tooltipAt(Centre(b.control)), b.tooltip);
   }
-  EXPECT_FALSE(form().handAt(Centre(form().lblOssz)));
-  EXPECT_EQ(form().tooltipAt(Centre(form().lblOssz)), nullptr);
+  EXPECT_FALSE(form().handAt(Centre(form().total())));
+  EXPECT_EQ(form().tooltipAt(Centre(form().total())), nullptr);
   EXPECT_FALSE(form().handAt(FieldCentre(3, 3)));
 }
 
@@ -264,7 +269,7 @@ TEST_F(BoardTest, TheButtonsShowTheHandAndTheirTooltips) {
 TEST_F(BoardTest, PaintsThePanelTheBoardAndThePopUpInTheirOrder) {
   start();
   newGame(8);
-  form().ShowPanel(FieldLeft(3), FieldTop(3), "+200");
+  form().showGain(FieldLeft(3), FieldTop(3), "+200");
   RecordingPainter painter;
   form().paint(painter, {0, 0, 1024, 768});
   const auto& log = painter.log;
@@ -277,7 +282,7 @@ TEST_F(BoardTest, PaintsThePanelTheBoardAndThePopUpInTheirOrder) {
   EXPECT_EQ(log.back().substr(0, 5), "text ");  // the pop-up's caption, last of all
   EXPECT_EQ(log.back().substr(log.back().size() - 4), "+200");
 
-  click(form(), form().Image6);
+  click(form(), form().rulesButton());
   painter.log.clear();
   form().paint(painter, {0, 0, 1024, 768});
   EXPECT_TRUE(std::find(painter.log.begin(), painter.log.end(), "picture Rules 296,8") != painter.log.end());

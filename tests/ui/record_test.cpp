@@ -37,7 +37,7 @@ TEST_F(RecordTest, ARecordAsksTheNameSavesTheTableAndThenShowsTheSummary) {
   writeTableWithRoomAtRank3();
   start();
   newGame(2024);
-  click(form(), form().Image5);  // sound off: the record cue plays all the same
+  click(form(), form().soundButton());  // sound off: the record cue plays all the same
   fe_.log.clear();
   fe_.cues.clear();
   playToEnd();
@@ -47,23 +47,23 @@ TEST_F(RecordTest, ARecordAsksTheNameSavesTheTableAndThenShowsTheSummary) {
   // The name window, with the score, the previous name (none) selected, and the cue.
   ASSERT_EQ(fe_.top(), &form2());
   EXPECT_EQ(fe_.cues, std::vector<std::string>{"rekord"});
-  EXPECT_EQ(form2().Label1.text, std::to_string(score));
-  EXPECT_EQ(form2().Label1.text, form().lblOssz.text);
+  EXPECT_EQ(form2().scoreLabel().text, std::to_string(score));
+  EXPECT_EQ(form2().scoreLabel().text, form().total().text);
   EXPECT_TRUE(fe_.allSelected(form2()));
   EXPECT_EQ(fe_.calls("focus"), std::vector<std::string>{"focus Edit1"});
   EXPECT_EQ(stored(3), std::make_pair(std::string("Harmadik"), 0));  // nothing saved yet
 
   fe_.type(form2(), "Kincs");
-  click(form2(), form2().Image2);
+  click(form2(), form2().okButton());
   // Saved before the summary opened, and read back into the side panel.
   ASSERT_EQ(fe_.top(), &form3());
   EXPECT_EQ(shown(), (std::vector<std::string>{"show Form2", "show Form3"}));
   EXPECT_EQ(stored(3), std::make_pair(std::string("Kincs"), score));
   EXPECT_EQ(stored(4), std::make_pair(std::string("Harmadik"), 0));
   EXPECT_EQ(stored(5), std::make_pair(std::string("Negyedik"), 0));
-  EXPECT_EQ(form().name[2]->text, "Kincs");
-  EXPECT_EQ(form().score[2]->text, std::to_string(score));
-  click(form3(), form3().Image7);
+  EXPECT_EQ(form().tableName(2).text, "Kincs");
+  EXPECT_EQ(form().tableScore(2).text, std::to_string(score));
+  click(form3(), form3().okButton());
   EXPECT_EQ(fe_.top(), nullptr);
 
   // The next record of the run offers the same name, selected, and keeps it when the
@@ -73,9 +73,9 @@ TEST_F(RecordTest, ARecordAsksTheNameSavesTheTableAndThenShowsTheSummary) {
   ASSERT_EQ(fe_.top(), &form2());
   EXPECT_EQ(form2().name(), "Kincs");
   EXPECT_TRUE(fe_.allSelected(form2()));
-  click(form2(), form2().Image2);
+  click(form2(), form2().okButton());
   ASSERT_EQ(fe_.top(), &form3());
-  EXPECT_EQ(form().name[2]->text, "Kincs");
+  EXPECT_EQ(form().tableName(2).text, "Kincs");
 }
 
 // However the name window closes (its OK button, Enter, Escape), the record goes on with
@@ -92,16 +92,16 @@ TEST_F(RecordTest, KeysCloseTheSmallWindowsAsTheirButtonsDo) {
     newGame(2024 + std::uint64_t(round));
     playToEnd();
     ASSERT_EQ(fe_.top(), &form2());
-    form2().keyPress(Key::Space);  // a space is a character of the name
+    fe_.press(form2(), Key::Space);  // a space is a character of the name
     ASSERT_EQ(fe_.top(), &form2());
     const std::string typed = "Név" + std::to_string(++round);
     fe_.type(form2(), typed);
-    form2().keyPress(c.nameKey);
+    fe_.press(form2(), c.nameKey);
     ASSERT_EQ(fe_.top(), &form3());
-    const auto& table = form().HiscoreTable();
+    const auto& table = form().table();
     EXPECT_TRUE(std::any_of(table.begin(), table.end(), [&](const auto& rec) { return zaf::DisplayName(rec) == typed; }))
         << typed;
-    form3().keyPress(c.summaryKey);
+    fe_.press(form3(), c.summaryKey);
     EXPECT_EQ(fe_.top(), nullptr);
   }
 }
@@ -110,7 +110,7 @@ TEST_F(RecordTest, WithoutARecordTheSummaryFollowsTheEndCue) {
   writeFile("HISCORE.DAT", TableBytes({{{"A", 65535}, {"B", 65535}, {"C", 65535}, {"D", 65535}, {"E", 65535}}}));
   for (bool soundOn : {true, false}) {
     start();
-    if (!soundOn) click(form(), form().Image5);
+    if (!soundOn) click(form(), form().soundButton());
     newGame(5);
     fe_.log.clear();
     fe_.cues.clear();
@@ -120,8 +120,8 @@ TEST_F(RecordTest, WithoutARecordTheSummaryFollowsTheEndCue) {
     if (soundOn) EXPECT_EQ(fe_.cues.back(), "vege");
     else EXPECT_EQ(fe_.cues, std::vector<std::string>{});
     // The summary shows the counters of the game that ended.
-    EXPECT_EQ(form3().Label1.text, form().lblOssz.text);
-    EXPECT_EQ(form3().lblNumStep.text, std::to_string(totals().fieldsRevealed()) + "×");
+    EXPECT_EQ(form3().score().text, form().total().text);
+    EXPECT_EQ(form3().stepsCount().text, std::to_string(totals().fieldsRevealed()) + "×");
   }
 }
 
@@ -134,15 +134,15 @@ TEST_F(RecordTest, AFailedSaveIsReportedAndNoSummaryFollows) {
   std::filesystem::create_directory(dir_ / "HISCORE.DAT");
   playToEnd();
   fe_.type(form2(), "Kincs");
-  click(form2(), form2().Image2);
+  click(form2(), form2().okButton());
   EXPECT_EQ(shown(), (std::vector<std::string>{"show Form2", "error File access denied."}));
   EXPECT_EQ(fe_.top(), nullptr);
   // The table holds the record; the side panel still shows the table as it was.
-  EXPECT_EQ(zaf::DisplayName(form().HiscoreTable()[2]), "Kincs");
-  EXPECT_EQ(form().name[2]->text, "Harmadik");
+  EXPECT_EQ(zaf::DisplayName(form().table()[2]), "Kincs");
+  EXPECT_EQ(form().tableName(2).text, "Harmadik");
   // The board stays locked and the clock off.
   EXPECT_FALSE(form().field(1, 1).armed);
-  EXPECT_FALSE(fe_.timerOn(TimerId::Timer1));
+  EXPECT_FALSE(fe_.timerOn(TimerId::GameClock));
 }
 
 // The keyboards only let in what the file can hold; should a name get past them all the
@@ -154,11 +154,11 @@ TEST_F(RecordTest, ANameTheFileCannotHoldIsRefused) {
   playToEnd();
   const std::string before = readFile("HISCORE.DAT");
   fe_.setEditText(form2(), "Ωmega");  // Greek is not in Windows-1250
-  click(form2(), form2().Image2);
+  click(form2(), form2().okButton());
   ASSERT_EQ(fe_.errors.size(), 1u);
   EXPECT_EQ(fe_.top(), nullptr);  // no summary
   EXPECT_EQ(readFile("HISCORE.DAT"), before);
-  EXPECT_EQ(zaf::DisplayName(form().HiscoreTable()[2]), "Harmadik");
+  EXPECT_EQ(zaf::DisplayName(form().table()[2]), "Harmadik");
 }
 
 // Two copies of the game in one folder, each with the table it loaded at start-up: the
@@ -167,44 +167,46 @@ TEST_F(RecordTest, TwoCopiesInOneFolderKeepEachOthersRecords) {
   writeTableWithRoomAtRank3();
   start();
   FakeFrontEnd otherFrontEnd;
-  Program other(otherFrontEnd, zaf::desktop::RefusingDisplay(), zaf::SystemFileSystem());
-  otherFrontEnd.main = &other.Form1;
-  other.Form1.FormShow();
+  zaf::Random otherRandom;
+  Program other(otherFrontEnd, zaf::desktop::RefusingDisplay(), zaf::SystemFileSystem(), otherRandom);
+  otherFrontEnd.program = &other;
+  other.start();
 
   newGame(2024);
   playToEnd();
   fe_.type(form2(), "Elso peldany");
-  click(form2(), form2().Image2);
+  click(form2(), form2().okButton());
   const std::int32_t first = totals().Score;
 
-  other.Form1.random().Seed(77);
-  otherFrontEnd.click(other.Form1, Centre(other.Form1.Image3));
-  for (int x = 1; x <= zaf::kColumns && otherFrontEnd.timerOn(TimerId::Timer1); ++x)
-    for (int y = 1; y <= zaf::kRows && otherFrontEnd.timerOn(TimerId::Timer1); ++y)
-      if (other.Form1.field(x, y).armed) otherFrontEnd.click(other.Form1, FieldCentre(x, y));
-  ASSERT_EQ(otherFrontEnd.top(), &other.Form2);
-  otherFrontEnd.type(other.Form2, "Masodik peldany");
-  otherFrontEnd.click(other.Form2, Centre(other.Form2.Image2));
-  const std::int32_t second = other.Form1.game().totals().Score;
+  otherRandom.Seed(77);
+  otherFrontEnd.click(other.main(), Centre(other.main().newGameButton()));
+  for (int x = 1; x <= zaf::kColumns && otherFrontEnd.timerOn(TimerId::GameClock); ++x)
+    for (int y = 1; y <= zaf::kRows && otherFrontEnd.timerOn(TimerId::GameClock); ++y)
+      if (other.main().field(x, y).armed) otherFrontEnd.click(other.main(), FieldCentre(x, y));
+  ASSERT_EQ(otherFrontEnd.top(), &other.name());
+  otherFrontEnd.type(other.name(), "Masodik peldany");
+  otherFrontEnd.click(other.name(), Centre(other.name().okButton()));
+  const std::int32_t second = other.main().game().totals().Score;
 
   std::vector<std::pair<std::string, int>> onDisk;
   for (int rank = 3; rank <= 5; ++rank) onDisk.push_back(stored(rank));
   EXPECT_TRUE(std::count(onDisk.begin(), onDisk.end(), std::make_pair(std::string("Elso peldany"), int(first))));
   EXPECT_TRUE(std::count(onDisk.begin(), onDisk.end(), std::make_pair(std::string("Masodik peldany"), int(second))));
   // The second copy's side panel shows the table as it is now, both records in it.
-  const auto& names = other.Form1.name;
-  EXPECT_TRUE(std::any_of(names.begin(), names.end(), [](const Control* c) { return c->text == "Elso peldany"; }));
+  bool shown = false;
+  for (std::size_t i = 0; i < zaf::kHiscoreEntries; ++i) shown = shown || other.main().tableName(i).text == "Elso peldany";
+  EXPECT_TRUE(shown);
 }
 
 TEST_F(RecordTest, TheFirstStartCreatesTheFileAndOpensTheRules) {
   start();
   EXPECT_EQ(readFile("HISCORE.DAT").size(), 160u);
-  EXPECT_TRUE(form().Image4.visible);
+  EXPECT_TRUE(form().rulesPicture().visible);
   EXPECT_FALSE(form().boardShown());
-  EXPECT_FALSE(form().ClockWasOn());
-  EXPECT_EQ(form().score[0]->text, "5000");
-  EXPECT_EQ(form().score[4]->text, "1000");
-  EXPECT_EQ(form().name[0]->text, "Kalandor");
+  EXPECT_FALSE(form().clockWasOn());
+  EXPECT_EQ(form().tableScore(0).text, "5000");
+  EXPECT_EQ(form().tableScore(4).text, "1000");
+  EXPECT_EQ(form().tableName(0).text, "Kalandor");
 }
 
 TEST_F(RecordTest, AShortFileIsReportedAndTheLabelsKeepTheirTexts) {
@@ -212,9 +214,9 @@ TEST_F(RecordTest, AShortFileIsReportedAndTheLabelsKeepTheirTexts) {
                                .substr(0, 100));
   start();
   EXPECT_EQ(fe_.errors, std::vector<std::string>{"Read beyond end of file."});
-  EXPECT_EQ(form().name[0]->text, "Kalandor");
-  EXPECT_EQ(form().score[0]->text, "3000");
-  EXPECT_FALSE(form().Image4.visible);
+  EXPECT_EQ(form().tableName(0).text, "Kalandor");
+  EXPECT_EQ(form().tableScore(0).text, "3000");
+  EXPECT_FALSE(form().rulesPicture().visible);
 }
 
 // A name is passed on as the characters it holds, however much it looks like markup.
@@ -222,10 +224,10 @@ TEST_F(RecordTest, NamesFromTheFileReachTheLabelsAsTheyAre) {
   writeFile("HISCORE.DAT", TableBytes({{{"<b>Kincs</b>", 900}, {"<img src=x>", 800}, {"&amp;", 700},
                                         {"a&b", 600}, {"Emma", 500}}}));
   start();
-  EXPECT_EQ(form().name[0]->text, "<b>Kincs</b>");
-  EXPECT_EQ(form().name[1]->text, "<img src=x>");
-  EXPECT_EQ(form().name[2]->text, "&amp;");
-  EXPECT_EQ(form().name[3]->text, "a&b");
+  EXPECT_EQ(form().tableName(0).text, "<b>Kincs</b>");
+  EXPECT_EQ(form().tableName(1).text, "<img src=x>");
+  EXPECT_EQ(form().tableName(2).text, "&amp;");
+  EXPECT_EQ(form().tableName(3).text, "a&b");
 }
 
 }  // namespace

@@ -8,8 +8,8 @@ namespace {
 
 TEST_F(WindowTest, TwoHundredGamesThroughTheWindowsKeepEveryInvariant) {
   start();
-  click(form(), form().Image6);  // the first run opened the rules; a new game closes them anyway
-  WindowsTable table(*program_, fe_);
+  click(form(), form().rulesButton());  // the first run opened the rules; a new game closes them anyway
+  WindowsTable table(*program_, fe_, random_);
   zaf::Player player;
   for (std::uint64_t seed = 1; seed <= 200; ++seed) {
     const zaf::GameResult r = player.play(table, seed);

@@ -39,15 +39,15 @@ const Summary kSummaries[] = {
 
 TEST_F(WindowTest, TheSummaryIsFilledAtEveryShowing) {
   start();
-  TForm3& w = form3();
+  SummaryWindow& w = form3();
   for (const Summary& s : kSummaries) {
     bool closed = false;
-    w.ShowModal(s.in, [&] { closed = true; });
+    w.show(s.in, [&] { closed = true; });
     ASSERT_EQ(fe_.top(), &w);
-    const Control* labels[] = {&w.lblCash, &w.lblNumZsak, &w.lblMoney, &w.lblNumPenz, &w.lblBone, &w.lblNumCsonti,
-                               &w.lblStep, &w.lblNumStep, &w.lblClock, &w.lblNumTime, &w.Label1};
-    for (std::size_t i = 0; i < 11; ++i) EXPECT_EQ(labels[i]->text, s.out[i]) << labels[i]->desc->name;
-    click(w, w.Image7);
+    const char* labels[] = {"lblCash", "lblNumZsak", "lblMoney", "lblNumPenz", "lblBone", "lblNumCsonti",
+                            "lblStep", "lblNumStep", "lblClock", "lblNumTime", "Label1"};
+    for (std::size_t i = 0; i < 11; ++i) EXPECT_EQ(Named(w, labels[i]).text, s.out[i]) << labels[i];
+    click(w, w.okButton());
     EXPECT_TRUE(closed);
     EXPECT_EQ(fe_.top(), nullptr);
   }
@@ -81,61 +81,34 @@ TEST_F(WindowTest, TheErrorBoxReportsWhatAHandlerRaised) {
   EXPECT_EQ(fe_.errors, std::vector<std::string>{"Unknown error."});
 }
 
-// Records what the window asks of the machine, in order.
-class RecordingDisplay final : public zaf::desktop::Display {
- public:
-  RecordingDisplay(std::vector<std::string>& calls, bool failSave, bool failRestore)
-      : calls_(calls), failSave_(failSave), failRestore_(failRestore) {}
-  void SaveDesktopIcons() override {
-    calls_.push_back("SaveDesktopIcons");
-    if (failSave_) throw zaf::desktop::SystemError("System Error.  Code: 5.\nAccess is denied");
-  }
-  void RestoreDesktopIcons() override {
-    calls_.push_back("RestoreDesktopIcons");
-    if (failRestore_) throw zaf::desktop::SystemError("A call to an OS function failed");
-  }
-  zaf::desktop::Mode RecordMode() override {
-    calls_.push_back("RecordMode");
-    return {1920, 1080, 60};
-  }
-  long SetDisplayMode(std::uint32_t w, std::uint32_t h, std::uint32_t r) override {
-    calls_.push_back("SetDisplayMode " + std::to_string(w) + " " + std::to_string(h) + " " + std::to_string(r));
-    return 0;
-  }
-
- private:
-  std::vector<std::string>& calls_;
-  bool failSave_, failRestore_;
-};
-
 struct Session {
   const char* what;
   bool failSave, failRestore, windowed;
   std::vector<std::string> atStart;  // calls made by the time the window is shown
-  bool fillsScreen;
+  Frame frame;                       // how the main window was placed
   std::vector<std::string> atClose;  // calls made by the exit button
   std::vector<std::string> errors;   // error boxes, in order
 };
 
 const Session kSessions[] = {
     {"a normal run", false, false, false,
-     {"SaveDesktopIcons", "RecordMode", "SetDisplayMode 1024 768 70"}, true,
+     {"SaveDesktopIcons", "RecordMode", "SetDisplayMode 1024 768 70"}, Frame::None,
      {"SetDisplayMode 1920 1080 60", "RestoreDesktopIcons"},
      {}},
     // The failed icon save ends the set-up there: no mode recorded, none switched. The close
     // then puts back nothing: no mode was switched, and the registry holds an older run's
     // positions, not this run's.
     {"icons not saved", true, false, false,
-     {"SaveDesktopIcons"}, false,
+     {"SaveDesktopIcons"}, Frame::Fixed,
      {},
      {"System Error.  Code: 5.\nAccess is denied."}},
     // A failed icon restore is reported and the program ends all the same.
     {"icons not restored", false, true, false,
-     {"SaveDesktopIcons", "RecordMode", "SetDisplayMode 1024 768 70"}, true,
+     {"SaveDesktopIcons", "RecordMode", "SetDisplayMode 1024 768 70"}, Frame::None,
      {"SetDisplayMode 1920 1080 60", "RestoreDesktopIcons"},
      {"A call to an OS function failed."}},
     // In a window of its own the game touches neither the display nor the icons.
-    {"in a window", false, false, true, {}, false, {}, {}},
+    {"in a window", false, false, true, {}, Frame::Resizable, {}, {}},
 };
 
 TEST_F(WindowTest, StartAndCloseCallTheDisplayInTheirOrder) {
@@ -147,10 +120,10 @@ TEST_F(WindowTest, StartAndCloseCallTheDisplayInTheirOrder) {
     options.windowed = s.windowed;
     start(std::make_unique<RecordingDisplay>(calls, s.failSave, s.failRestore), zaf::SystemFileSystem(), options);
     EXPECT_EQ(calls, s.atStart);
-    EXPECT_EQ(form().fillsScreen(), s.fillsScreen);
+    EXPECT_EQ(fe_.placed.frame, s.frame);
     calls.clear();
-    click(form(), form().Image2);  // the red cross
-    EXPECT_TRUE(fe_.mainClosed);
+    click(form(), form().exitButton());  // the red cross
+    EXPECT_EQ(fe_.quits, 1);
     EXPECT_EQ(calls, s.atClose);
     EXPECT_EQ(fe_.errors, s.errors);
   }

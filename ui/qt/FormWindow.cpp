@@ -1,8 +1,10 @@
-// A form on the screen: scaled painting, the mouse and keys in form pixels, tooltips, the
-// hand cursor, and the edit box laid over its place on the form.
+// A form on the screen: scaled painting, the mouse and keys in form points and key names,
+// tooltips, the hand cursor, and the edit box laid over its place on the form.
 #include "FormWindow.h"
 
+#include <QClipboard>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -13,28 +15,40 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Cp1250.h"
+#include "NameRule.h"
 #include "QtPainter.h"
 
 namespace zaf::ui::qt {
 namespace {
 
-// The high-score file stores names in Windows-1250: a character it cannot hold is refused
-// at the keyboard rather than lost or changed later.
-class Cp1250Validator final : public QValidator {
+// What the name box takes is the window layer's rule; a refused edit leaves the box as it was.
+class NameValidator final : public QValidator {
  public:
   using QValidator::QValidator;
-  State validate(QString& input, int&) const override {
-    for (char32_t c : input.toStdU32String())
-      if (!zaf::IsCp1250(c)) return Invalid;
+  State validate(QString& input, int& pos) const override {
+    const auto kept = NameBoxText(input.toStdString());
+    if (!kept) return Invalid;
+    input = QString::fromStdString(*kept);
+    pos = std::min(pos, static_cast<int>(input.size()));
     return Acceptable;
   }
 };
 
+QRect ToQt(const PixelRect& r) { return QRect(r.left, r.top, r.width(), r.height()); }
+
+bool KeyOf(int qtKey, Key& key) {
+  switch (qtKey) {
+    case Qt::Key_Return: case Qt::Key_Enter: key = Key::Enter; return true;
+    case Qt::Key_Escape: key = Key::Escape; return true;
+    case Qt::Key_Space: key = Key::Space; return true;
+    case Qt::Key_F11: key = Key::F11; return true;
+    default: return false;
+  }
+}
+
 }  // namespace
 
-FormWindow::FormWindow(Form& form, QWidget* parent, Qt::WindowFlags flags)
-    : QWidget(parent, flags), form_(form) {
+FormWindow::FormWindow(Form& form, QWidget* parent, Qt::WindowFlags flags) : QWidget(parent, flags), form_(form) {
   setWindowTitle(QString::fromUtf8(form.desc().caption));
   setAttribute(Qt::WA_OpaquePaintEvent);
   setMouseTracking(true);
@@ -47,9 +61,8 @@ FormWindow::FormWindow(Form& form, QWidget* parent, Qt::WindowFlags flags)
     edit_ = new QLineEdit(this);
     editControl_ = &control;
     edit_->setObjectName(QString::fromLatin1(control.desc->name));
-    if (control.desc->maxLength > 0) edit_->setMaxLength(control.desc->maxLength);
     edit_->setText(QString::fromUtf8(control.text));
-    edit_->setValidator(new Cp1250Validator(edit_));
+    edit_->setValidator(new NameValidator(edit_));
     // A flat box: the one-pixel frame is the form's, the edit sits inside it.
     edit_->setFrame(false);
     QPalette p = edit_->palette();
@@ -59,30 +72,20 @@ FormWindow::FormWindow(Form& form, QWidget* parent, Qt::WindowFlags flags)
     edit_->setPalette(p);
     edit_->installEventFilter(this);
   }
-  applyScale();
+  applyFit();
 }
 
-QRect FormWindow::toWindow(const Rect& r) const {
-  const qreal x0 = std::floor(offset_.x() + r.left * scale_), y0 = std::floor(offset_.y() + r.top * scale_);
-  const qreal x1 = std::ceil(offset_.x() + r.right() * scale_), y1 = std::ceil(offset_.y() + r.bottom() * scale_);
-  return QRect(int(x0), int(y0), int(x1 - x0), int(y1 - y0));
-}
+void FormWindow::invalidate(const Rect& area) { update(ToQt(fit_.covering(area))); }
 
-Point FormWindow::toForm(QPointF pos) const {
-  return {(std::floor(pos.x()) + 0.5 - offset_.x()) / scale_, (std::floor(pos.y()) + 0.5 - offset_.y()) / scale_};
-}
-
-void FormWindow::applyScale() {
+void FormWindow::applyFit() {
   const FormDesc& d = form_.desc();
-  const qreal s = std::min(qreal(width()) / d.width, qreal(height()) / d.height);
-  if (s <= 0) return;
-  scale_ = s;
-  offset_ = QPointF((width() - d.width * s) / 2, (height() - d.height * s) / 2);
+  if (width() <= 0 || height() <= 0) return;
+  fit_ = Fit::Of(width(), height(), d.width, d.height);
   if (edit_) {
     const Rect& r = editControl_->rect;
-    edit_->setGeometry(toWindow({r.left + 1, r.top + 1, r.width - 2, r.height - 2}).adjusted(0, 0, -1, -1));
+    edit_->setGeometry(ToQt(fit_.edges({r.left + 1, r.top + 1, r.width - 2, r.height - 2})));
     QFont f = FontOf(editControl_->desc->font ? *editControl_->desc->font : d.font);
-    f.setPixelSize(std::max(1, int(std::lround(f.pixelSize() * s))));
+    f.setPixelSize(std::max(1, static_cast<int>(std::lround(f.pixelSize() * fit_.scale))));
     edit_->setFont(f);
   }
   update();
@@ -90,7 +93,7 @@ void FormWindow::applyScale() {
 
 void FormWindow::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  applyScale();
+  applyFit();
 }
 
 void FormWindow::paintEvent(QPaintEvent* event) {
@@ -99,26 +102,17 @@ void FormWindow::paintEvent(QPaintEvent* event) {
   // The margins a screen of another shape leaves beside the form.
   p.fillRect(event->rect(), QColor(c.r, c.g, c.b));
   p.setRenderHints(QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
-  p.translate(offset_);
-  p.scale(scale_, scale_);
-  const QRectF dirty = QRectF(event->rect()).translated(-offset_);
-  const Rect area{int(std::floor(dirty.left() / scale_)) - 1, int(std::floor(dirty.top() / scale_)) - 1,
-                  int(std::ceil(dirty.width() / scale_)) + 3, int(std::ceil(dirty.height() / scale_)) + 3};
+  p.translate(fit_.offsetX, fit_.offsetY);
+  p.scale(fit_.scale, fit_.scale);
+  const QRect dirty = event->rect();
   const FormDesc& d = form_.desc();
   p.setClipRect(QRectF(0, 0, d.width, d.height), Qt::IntersectClip);
-  QtPainter painter(p, deviceScale(), look_);
-  form_.paint(painter, area);
+  QtPainter painter(p, fit_.scale * devicePixelRatioF(), look_);
+  form_.paint(painter, fit_.formArea({dirty.left(), dirty.top(), dirty.right() + 1, dirty.bottom() + 1}));
   if (!painted_) {
     painted_ = true;
     if (onFirstPaint) QTimer::singleShot(0, this, [this] { onFirstPaint(); });
   }
-}
-
-void FormWindow::showEvent(QShowEvent* event) {
-  QWidget::showEvent(event);
-  if (shown_) return;
-  shown_ = true;
-  if (onFirstShow) onFirstShow();
 }
 
 void FormWindow::closeEvent(QCloseEvent* event) {
@@ -149,30 +143,36 @@ void FormWindow::mouseMoveEvent(QMouseEvent* event) {
   }
 }
 
-bool FormWindow::keyOf(int qtKey, Key& key) {
-  switch (qtKey) {
-    case Qt::Key_Return: case Qt::Key_Enter: key = Key::Enter; return true;
-    case Qt::Key_Escape: key = Key::Escape; return true;
-    case Qt::Key_Space: key = Key::Space; return true;
-    default: return false;
-  }
+// Qt sends a held key as pairs of auto-repeated presses and releases; only the real release
+// lets it go.
+bool FormWindow::key(QKeyEvent* event, bool down) {
+  Key k;
+  if (!KeyOf(event->key(), k)) return false;
+  if (!down && event->isAutoRepeat()) return true;
+  if (onKey) onKey(k, down, event->isAutoRepeat());
+  return true;
 }
 
 void FormWindow::keyPressEvent(QKeyEvent* event) {
-  Key key;
-  if (keyOf(event->key(), key)) form_.keyPress(key);
-  else if (event->key() == Qt::Key_F11 && onToggleFullScreen) onToggleFullScreen();
-  else QWidget::keyPressEvent(event);
+  if (!key(event, true)) QWidget::keyPressEvent(event);
 }
 
-// The edit box keeps every key but those that close its window.
+void FormWindow::keyReleaseEvent(QKeyEvent* event) {
+  if (!key(event, false)) QWidget::keyReleaseEvent(event);
+}
+
+// The edit box keeps what it types (Space among it) and gives the window the keys that
+// close it; a paste brings the first line of what was copied.
 bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == edit_ && event->type() == QEvent::KeyPress) {
-    Key key;
-    if (keyOf(static_cast<QKeyEvent*>(event)->key(), key) && key != Key::Space) {
-      form_.keyPress(key);
+  if (watched == edit_ && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
+    auto* keyEvent = static_cast<QKeyEvent*>(event);
+    if (event->type() == QEvent::KeyPress && keyEvent->matches(QKeySequence::Paste)) {
+      const QByteArray pasted = QGuiApplication::clipboard()->text().toUtf8();
+      edit_->insert(QString::fromUtf8(FirstLine(std::string_view(pasted.constData(), std::size_t(pasted.size())))));
       return true;
     }
+    Key k;
+    if (KeyOf(keyEvent->key(), k) && k != Key::Space) return key(keyEvent, event->type() == QEvent::KeyPress);
   }
   return QWidget::eventFilter(watched, event);
 }

@@ -7,12 +7,15 @@
 #include <QScreen>
 #include <malloc.h>
 
-#include <algorithm>
-#include <cmath>
-
 #include "Art.h"
 
 namespace zaf::ui::qt {
+namespace {
+
+QRect ToQt(const PixelRect& r) { return QRect(r.left, r.top, r.width(), r.height()); }
+PixelRect FromQt(const QRect& r) { return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; }
+
+}  // namespace
 
 void ShowErrorBox(const QString& text) noexcept {
   try {
@@ -34,14 +37,12 @@ QtFrontEnd::~QtFrontEnd() {
 
 void QtFrontEnd::start(Program& program, QRect geometry) {
   program_ = &program;
-  TForm1& form1 = program.Form1;
-  main_ = std::make_unique<FormWindow>(form1, nullptr, Qt::Window);
-
-  for (TimerId id : {TimerId::Timer1, TimerId::Timer2}) {
+  forced_ = geometry;
+  main_ = std::make_unique<FormWindow>(program.main(), nullptr, Qt::Window);
+  for (TimerId id : {TimerId::GameClock, TimerId::GainPopUp}) {
     QTimer& t = timers_[static_cast<std::size_t>(id)];
-    QObject::connect(&t, &QTimer::timeout, main_.get(), [&form1, id] { form1.timer(id); });
+    QObject::connect(&t, &QTimer::timeout, main_.get(), [this, id] { program_->tick(id); });
   }
-  main_->onFirstShow = [&form1] { form1.FormShow(); };
   // What the first frame does not need waits until it is on the screen: the program icon.
   // The sounds wait for the first game.
   main_->onFirstPaint = [] {
@@ -50,48 +51,69 @@ void QtFrontEnd::start(Program& program, QRect geometry) {
     // give their pages back rather than keep them for a peak that will not come again.
     ::malloc_trim(0);
   };
-  main_->onClose = [this, &form1] {
-    // The program ends with this close: an error box posted now would never open.
-    closing_ = true;
-    form1.FormClose();
-  };
-  main_->onToggleFullScreen = [this] { toggleFullScreen(); };
-  look_ = form1.options().colourSafe ? zaf::art::TileLook::ColourSafe : zaf::art::TileLook::Catalogue;
+  main_->onClose = [this] { program_->end(); };
+  connectKeys(*main_);
+  look_ = program.main().options().colourSafe ? zaf::art::TileLook::ColourSafe : zaf::art::TileLook::Catalogue;
   main_->setTileLook(look_);
+  // Keys held while the player went to another program are let go there.
+  QObject::connect(qApp, &QGuiApplication::applicationStateChanged, main_.get(), [this](Qt::ApplicationState state) {
+    if (state != Qt::ApplicationActive && program_) program_->keysLost();
+  });
+  program.start();
+}
 
-  QScreen* screen = QGuiApplication::primaryScreen();
-  if (geometry.isValid()) {
-    main_->setGeometry(geometry);
+void QtFrontEnd::connectKeys(FormWindow& window) {
+  Form& form = window.form();
+  window.onKey = [this, &form](Key key, bool down, bool repeat) {
+    if (down) program_->keyDown(form, key, repeat);
+    else program_->keyUp(key);
+  };
+}
+
+Desk QtFrontEnd::desk() const {
+  const QScreen* screen = main_ && main_->screen() ? main_->screen() : QGuiApplication::primaryScreen();
+  if (!screen) return {};
+  return {FromQt(screen->geometry()), FromQt(screen->availableGeometry())};
+}
+
+PixelRect QtFrontEnd::mainClient() const { return main_ && main_->isVisible() ? FromQt(main_->geometry()) : PixelRect{}; }
+
+void QtFrontEnd::placeMain(const Placement& placement) {
+  if (!main_) return;
+  if (forced_.isValid()) {
+    main_->setGeometry(forced_);
     main_->show();
-  } else if (form1.options().windowed) {
-    // An ordinary window as large as the desktop comfortably holds, in the form's shape.
-    const QRect desk = screen->availableGeometry();
-    const qreal s = std::min(1.0, std::min(desk.width() * 0.9 / 1024, desk.height() * 0.9 / 768));
-    main_->resize(int(std::lround(1024 * s)), int(std::lround(768 * s)));
-    main_->move(desk.center() - main_->rect().center());
-    main_->show();
-  } else if (form1.fillsScreen()) {
-    main_->setWindowFlag(Qt::FramelessWindowHint);
+    return;
+  }
+  const QRect client = ToQt(placement.client);
+  if (placement.fullScreen()) {
+    main_->setWindowFlag(Qt::FramelessWindowHint, true);
     // Without a window manager (as under Xvfb) nothing would size a full-screen window.
-    main_->setGeometry(screen->geometry());
-    // A switch of the display mode changes the screen under us; the window follows it.
-    QObject::connect(screen, &QScreen::geometryChanged, main_.get(), [this](const QRect& g) { main_->setGeometry(g); });
+    main_->setGeometry(client);
     main_->showFullScreen();
     main_->raise();
     main_->activateWindow();
   } else {
-    // The design's bordered window in the middle of the desktop.
-    main_->resize(1014, 674);
-    main_->move(screen->availableGeometry().center() - main_->rect().center());
+    // A window of its own needs the frame the window manager gives it, to be moved.
+    if (main_->windowFlags() & Qt::FramelessWindowHint) main_->setWindowFlag(Qt::FramelessWindowHint, false);
+    if (main_->windowState() & Qt::WindowFullScreen) main_->showNormal();
+    main_->setGeometry(client);
     main_->show();
+  }
+  // A switch of the display mode changes the screen under a full-screen window; it follows.
+  if (!followsScreen_ && main_->screen()) {
+    followsScreen_ = true;
+    QObject::connect(main_->screen(), &QScreen::geometryChanged, main_.get(), [this](const QRect& g) {
+      if (main_->windowState() & Qt::WindowFullScreen) main_->setGeometry(g);
+    });
   }
 }
 
 FormWindow* QtFrontEnd::window(const Form& form) const {
   if (!program_) return nullptr;
-  if (&form == &program_->Form1) return main_.get();
-  if (&form == &program_->Form2) return name_;
-  if (&form == &program_->Form3) return summary_;
+  if (&form == &program_->main()) return main_.get();
+  if (&form == &program_->name()) return name_;
+  if (&form == &program_->summary()) return summary_;
   return nullptr;
 }
 
@@ -99,20 +121,21 @@ FormWindow* QtFrontEnd::window(const Form& form) const {
 // window, and its edit box is the costliest widget of all to make.
 FormWindow* QtFrontEnd::smallWindow(Form& form) {
   if (!program_ || !main_) return nullptr;
-  FormWindow** slot = &form == &program_->Form2 ? &name_ : &form == &program_->Form3 ? &summary_ : nullptr;
+  FormWindow** slot = &form == &program_->name() ? &name_ : &form == &program_->summary() ? &summary_ : nullptr;
   if (!slot) return nullptr;
   if (!*slot) {
     auto* w = new FormWindow(form, main_.get(), Qt::Dialog | Qt::FramelessWindowHint);
     w->setWindowModality(Qt::ApplicationModal);
     w->setTileLook(look_);
     w->onClose = [&form] { form.close(); };
+    connectKeys(*w);
     *slot = w;
   }
   return *slot;
 }
 
 void QtFrontEnd::invalidate(const Form& form, const Rect& area) {
-  if (FormWindow* w = window(form); w && w->isVisible()) w->update(w->toWindow(area).adjusted(-1, -1, 1, 1));
+  if (FormWindow* w = window(form); w && w->isVisible()) w->invalidate(area);
 }
 
 void QtFrontEnd::startTimer(TimerId timer, int milliseconds) { timers_[static_cast<std::size_t>(timer)].start(milliseconds); }
@@ -123,19 +146,10 @@ void QtFrontEnd::playCue(Cue cue) { sound_.play(cue); }
 
 void QtFrontEnd::prepareCues() { sound_.prepare(); }
 
-// At the main window's scale, in the middle of the screen.
-void QtFrontEnd::showModal(Form& form) {
+void QtFrontEnd::showModal(Form& form, const PixelRect& client) {
   FormWindow* w = smallWindow(form);
   if (!w) return;
-  const qreal s = main_ ? main_->scale() : 1;
-  const FormDesc& d = form.desc();
-  const QSize size(int(std::lround(d.width * s)), int(std::lround(d.height * s)));
-  QScreen* screen = QGuiApplication::primaryScreen();
-  const QRect desk = screen ? screen->availableGeometry() : QRect(QPoint(0, 0), size);
-  // The middle of the desktop: (1024 - 400) / 2 = 312 on a 1024-pixel screen. QRect's
-  // center() rounds its last pixel down and would put it one to the left.
-  const QPoint at(desk.x() + (desk.width() - size.width()) / 2, desk.y() + (desk.height() - size.height()) / 2);
-  w->setGeometry(QRect(at, size));
+  w->setGeometry(ToQt(client));
   w->show();
   w->raise();
   w->activateWindow();
@@ -149,11 +163,18 @@ void QtFrontEnd::hide(Form& form) {
 }
 
 // Posted, so that the box opens once the event in hand is done (a window being shown
-// appears first).
+// appears first); the close shows what waits before the program ends.
 void QtFrontEnd::showError(const std::string& text) {
-  const QString message = QString::fromStdString(text);
-  if (closing_) ShowErrorBox(message);
-  else QTimer::singleShot(0, [message] { ShowErrorBox(message); });
+  errors_.append(QString::fromStdString(text));
+  if (!quitting_) QTimer::singleShot(0, main_.get(), [this] { showErrors(); });
+}
+
+// One box after another; one reported while a box is open waits for it.
+void QtFrontEnd::showErrors() {
+  if (showingErrors_) return;
+  showingErrors_ = true;
+  while (!errors_.isEmpty()) ShowErrorBox(errors_.takeFirst());
+  showingErrors_ = false;
 }
 
 std::string QtFrontEnd::editText(const Form& form, const Control&) const {
@@ -168,23 +189,12 @@ void QtFrontEnd::focusEdit(Form& form, const Control&) {
   w->edit()->selectAll();
 }
 
-void QtFrontEnd::toggleFullScreen() {
-  if (!main_) return;
-  if (main_->windowState() & Qt::WindowFullScreen) {
-    // A window of its own needs the frame the window manager gives it, to be moved.
-    if (main_->windowFlags() & Qt::FramelessWindowHint) main_->setWindowFlag(Qt::FramelessWindowHint, false);
-    main_->showNormal();
-    main_->setGeometry(windowed_.isValid() ? windowed_ : QRect(main_->screen()->availableGeometry().topLeft(), QSize(1024, 768)));
-  } else {
-    windowed_ = main_->geometry();
-    // Without a window manager nothing would size a full-screen window.
-    main_->setGeometry(main_->screen()->geometry());
-    main_->showFullScreen();
-  }
-}
-
-void QtFrontEnd::closeMain() {
+void QtFrontEnd::quit() {
+  quitting_ = true;
+  for (QTimer& t : timers_) t.stop();
+  showErrors();
   if (main_) main_->close();
+  QCoreApplication::quit();
 }
 
 }  // namespace zaf::ui::qt

@@ -3,14 +3,15 @@
 #pragma once
 
 #include <QRect>
+#include <QStringList>
 #include <QTimer>
 #include <array>
 #include <memory>
 
-#include "Sound.h"
 #include "FormWindow.h"
 #include "FrontEnd.h"
 #include "Program.h"
+#include "Sound.h"
 
 namespace zaf::ui::qt {
 
@@ -19,16 +20,13 @@ class QtFrontEnd final : public FrontEnd {
   explicit QtFrontEnd(Sound::Factory sound = Sound::ModuleFactory());
   ~QtFrontEnd() override;
 
-  // Makes the windows of the program's forms and shows the main one: filling the screen,
-  // or at its design size when start-up stopped at the icon save. A test may give the
-  // window's geometry instead.
+  // Makes the main window of the program and starts the program, which places and shows
+  // it. A test may give the window's geometry, which then holds wherever the program puts
+  // the window.
   void start(Program& program, QRect geometry = {});
 
   // The window of a form; a small window only once it has been shown.
   FormWindow* window(const Form& form) const;
-  // F11: the main window between filling the screen and an ordinary window. The display
-  // mode stays as it is either way.
-  void toggleFullScreen();
   FormWindow& mainWindow() const { return *main_; }
   Sound& sound() { return sound_; }
   // The timers as Qt runs them; a test may hold their ticks back and tick by hand.
@@ -39,15 +37,20 @@ class QtFrontEnd final : public FrontEnd {
   void stopTimer(TimerId timer) override;
   void playCue(Cue cue) override;
   void prepareCues() override;
-  void showModal(Form& form) override;
+  Desk desk() const override;
+  PixelRect mainClient() const override;
+  void placeMain(const Placement& placement) override;
+  void showModal(Form& form, const PixelRect& client) override;
   void hide(Form& form) override;
   void showError(const std::string& text) override;
   std::string editText(const Form& form, const Control& edit) const override;
   void focusEdit(Form& form, const Control& edit) override;
-  void closeMain() override;
+  void quit() override;
 
  private:
   FormWindow* smallWindow(Form& form);
+  void connectKeys(FormWindow& window);
+  void showErrors();
 
   Program* program_ = nullptr;
   std::unique_ptr<FormWindow> main_;
@@ -56,8 +59,11 @@ class QtFrontEnd final : public FrontEnd {
   zaf::art::TileLook look_ = zaf::art::TileLook::Catalogue;
   std::array<QTimer, 2> timers_;
   Sound sound_;
-  QRect windowed_;  // where the ordinary window was, for F11
-  bool closing_ = false;  // the main window's close handler runs
+  QRect forced_;          // a test's geometry for the main window
+  QStringList errors_;    // waiting for the event in hand to be done
+  bool showingErrors_ = false;
+  bool quitting_ = false;
+  bool followsScreen_ = false;  // a full-screen window follows its screen's changes
 };
 
 // The error box: caption "Zafirella", the error icon, one OK button, plain text; modal

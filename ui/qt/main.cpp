@@ -2,6 +2,7 @@
 // order, the event loop; the end of the session and Ctrl-C end it as the exit button does.
 #include <QApplication>
 #include <QSocketNotifier>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -19,10 +20,14 @@ namespace {
 
 int signalSocket[2] = {-1, -1};
 
-// Only what a signal handler may do: a byte down a socket that the event loop watches.
+// Only what a signal handler may do: a byte down a socket that the event loop watches. The
+// socket never blocks (a full one already tells the loop), and errno is the interrupted
+// code's.
 void OnSignal(int) {
+  const int saved = errno;
   const char byte = 1;
   [[maybe_unused]] const auto written = ::write(signalSocket[0], &byte, 1);
+  errno = saved;
 }
 
 // Qt's messages, made fit for a player's terminal: a display that cannot be opened is one
@@ -78,13 +83,14 @@ int main(int argc, char** argv) {
   QGuiApplication::setDesktopFileName(QStringLiteral("hu.zafirella.Zafirella"));
 
   zaf::ui::qt::QtFrontEnd frontEnd;
+  zaf::Random random;
   zaf::ui::Program program(frontEnd, line.options.windowed ? zaf::desktop::RefusingDisplay() : zaf::desktop::SystemDisplay(),
-                           zaf::SystemFileSystem(), line.options);
+                           zaf::SystemFileSystem(), random, line.options);
 
   // SIGTERM (the session ends), SIGINT (Ctrl-C) and SIGHUP (the terminal goes) end the game
   // from the event loop, so that the display mode comes back and a name being typed is kept.
   std::unique_ptr<QSocketNotifier> notifier;
-  if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalSocket) == 0) {
+  if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, signalSocket) == 0) {
     notifier = std::make_unique<QSocketNotifier>(signalSocket[1], QSocketNotifier::Read);
     QObject::connect(notifier.get(), &QSocketNotifier::activated, [&program] {
       char byte;

@@ -1,13 +1,18 @@
 // The recording front end of the window tests.
 #include "FakeFrontEnd.h"
 
-#include "Cp1250.h"
-#include "uMain.h"
+#include "NameRule.h"
+#include "Program.h"
 
 namespace zaf::ui {
 namespace {
 
-const char* TimerName(TimerId t) { return t == TimerId::Timer1 ? "Timer1" : "Timer2"; }
+const char* TimerName(TimerId t) { return t == TimerId::GameClock ? "GameClock" : "GainPopUp"; }
+
+std::string Size(const PixelRect& r) {
+  return std::to_string(r.left) + "," + std::to_string(r.top) + " " + std::to_string(r.width()) + "x" +
+         std::to_string(r.height());
+}
 
 std::u32string Decode(const std::string& utf8) {
   std::u32string out;
@@ -71,8 +76,15 @@ void FakeFrontEnd::playCue(Cue cue) {
   note("cue " + std::string(CueName(cue)));
 }
 
-void FakeFrontEnd::showModal(Form& form) {
+void FakeFrontEnd::placeMain(const Placement& placement) {
+  placed = placement;
+  static const char* const kFrame[] = {"full", "window", "design"};
+  note(std::string("place ") + kFrame[static_cast<std::size_t>(placement.frame)] + " " + Size(placement.client));
+}
+
+void FakeFrontEnd::showModal(Form& form, const PixelRect& client) {
   modal.push_back(&form);
+  shownAt[&form] = client;
   note("show " + FormName(form));
 }
 
@@ -94,15 +106,12 @@ std::string FakeFrontEnd::editText(const Form& form, const Control&) const {
 void FakeFrontEnd::focusEdit(Form& form, const Control& edit) {
   Edit& e = edits_[&form];
   e.selected = true;
-  e.maxLength = edit.desc->maxLength;
   note("focus " + std::string(edit.desc->name));
 }
 
-void FakeFrontEnd::closeMain() {
-  note("closeMain");
-  if (mainClosed) return;
-  mainClosed = true;
-  if (main) main->FormClose();
+void FakeFrontEnd::quit() {
+  ++quits;
+  note("quit");
 }
 
 std::vector<std::string> FakeFrontEnd::calls(const std::string& prefix) const {
@@ -125,7 +134,17 @@ void FakeFrontEnd::doubleClick(Form& form, Point p) {
 }
 
 void FakeFrontEnd::tick(TimerId timer) {
-  if (timerOn(timer) && main) main->timer(timer);
+  if (timerOn(timer) && program) program->tick(timer);
+}
+
+void FakeFrontEnd::press(Form& form, Key key) { hold(form, key, 0); }
+
+void FakeFrontEnd::hold(Form& form, Key key, int repeats) {
+  if (!program) return;
+  // The repeats reach whichever window is on top by then, as the system sends them.
+  program->keyDown(form, key, false);
+  for (int i = 0; i < repeats; ++i) program->keyDown(top() ? *top() : static_cast<Form&>(program->main()), key, true);
+  program->keyUp(key);
 }
 
 void FakeFrontEnd::type(Form& form, const std::string& utf8) {
@@ -133,9 +152,16 @@ void FakeFrontEnd::type(Form& form, const std::string& utf8) {
   if (e.selected) e.text.clear();
   e.selected = false;
   for (char32_t c : Decode(utf8)) {
-    if (!zaf::IsCp1250(c)) continue;
-    if (e.maxLength > 0 && e.text.size() >= static_cast<std::size_t>(e.maxLength)) continue;
-    e.text += c;
+    if (const auto kept = NameBoxText(Encode(e.text + c))) e.text = Decode(*kept);
+  }
+}
+
+void FakeFrontEnd::paste(Form& form, const std::string& utf8) {
+  Edit& e = edits_[&form];
+  const std::u32string before = e.selected ? std::u32string() : e.text;
+  if (const auto kept = NameBoxText(Encode(before) + std::string(FirstLine(utf8)))) {
+    e.text = Decode(*kept);
+    e.selected = false;
   }
 }
 

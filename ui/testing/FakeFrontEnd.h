@@ -12,7 +12,7 @@
 
 namespace zaf::ui {
 
-class TForm1;
+class Program;
 
 class FakeFrontEnd final : public FrontEnd {
  public:
@@ -20,18 +20,23 @@ class FakeFrontEnd final : public FrontEnd {
   void startTimer(TimerId timer, int milliseconds) override;
   void stopTimer(TimerId timer) override;
   void playCue(Cue cue) override;
-  void showModal(Form& form) override;
+  Desk desk() const override { return screen; }
+  PixelRect mainClient() const override { return placed.client; }
+  void placeMain(const Placement& placement) override;
+  void showModal(Form& form, const PixelRect& client) override;
   void hide(Form& form) override;
   void showError(const std::string& text) override;
   std::string editText(const Form& form, const Control& edit) const override;
   void focusEdit(Form& form, const Control& edit) override;
-  void closeMain() override;
+  void quit() override;
 
-  // The main window, whose close handler closeMain() runs and whose timers tick.
-  TForm1* main = nullptr;
+  // The program whose timers tick and whose keys are pressed.
+  Program* program = nullptr;
+  // The screen the windows are placed on; a test may give another.
+  Desk screen{{0, 0, 1024, 768}, {0, 0, 1024, 768}};
 
-  // Calls in order, one line each: "start Timer2 1500", "cue kincs", "show Form2", "error ...".
-  // Invalidations are counted, not logged.
+  // Calls in order, one line each: "start GameClock 1000", "cue kincs", "show Form2",
+  // "place full 0,0 1024x768", "error ...", "quit". Invalidations are counted, not logged.
   std::vector<std::string> log;
   std::vector<std::string> cues;    // names of the cues played
   std::vector<std::string> errors;  // texts of the error boxes
@@ -39,7 +44,9 @@ class FakeFrontEnd final : public FrontEnd {
   std::array<int, 2> timers{};      // running interval by TimerId, 0 when stopped
   int invalidations = 0;
   std::vector<Rect> dirty;          // every invalidated area since the last clear
-  bool mainClosed = false;
+  int quits = 0;
+  Placement placed;                  // where the main window was put last
+  std::map<const Form*, PixelRect> shownAt;  // where each small window was shown last
 
   Form* top() const { return modal.empty() ? nullptr : modal.back(); }
   bool timerOn(TimerId t) const { return timers[static_cast<std::size_t>(t)] != 0; }
@@ -53,9 +60,15 @@ class FakeFrontEnd final : public FrontEnd {
   void doubleClick(Form& form, Point p);
   // A tick of a running timer; one that is off does not tick.
   void tick(TimerId timer);
-  // Types into a form's edit box as its keyboard would: a selection is replaced, and only
-  // characters the high-score file can hold get in, up to the box's length.
+  // A key pressed and let go on a window; held: pressed, repeated that often by the system,
+  // and let go.
+  void press(Form& form, Key key);
+  void hold(Form& form, Key key, int repeats);
+  // Types into a form's edit box as its keyboard would, a character at a time: a selection
+  // is replaced, and the name rule says what gets in.
   void type(Form& form, const std::string& utf8);
+  // Pastes text over the selection, as the edit box's paste does, by the name rule.
+  void paste(Form& form, const std::string& utf8);
   bool allSelected(const Form& form) const;
   // Puts text in the edit box as it stands, past the keyboard's rules.
   void setEditText(Form& form, const std::string& utf8);
@@ -64,7 +77,6 @@ class FakeFrontEnd final : public FrontEnd {
   struct Edit {
     std::u32string text;
     bool selected = false;
-    int maxLength = 0;
   };
   void note(std::string line) { log.push_back(std::move(line)); }
   std::map<const Form*, Edit> edits_;

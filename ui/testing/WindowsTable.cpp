@@ -1,7 +1,6 @@
 // Playing on the windows through the recording front end.
 #include "WindowsTable.h"
 
-#include "uMain.h"
 
 namespace zaf::ui {
 namespace {
@@ -10,31 +9,31 @@ Point CentreOf(const Control& c) { return {c.rect.left + c.rect.width / 2.0, c.r
 
 }  // namespace
 
-void WindowsTable::newGame() { fe_.click(program_.Form1, CentreOf(program_.Form1.Image3)); }
+void WindowsTable::newGame() { fe_.click(program_.main(), CentreOf(program_.main().newGameButton())); }
 
 bool WindowsTable::click(int x, int y) {
   const std::size_t errors = fe_.errors.size();
-  fe_.click(program_.Form1, {FieldLeft(x) + 16.0, FieldTop(y) + 16.0});
+  fe_.click(program_.main(), {FieldLeft(x) + 16.0, FieldTop(y) + 16.0});
   bool ended = false;
-  if (fe_.top() == &program_.Form2) {
+  if (fe_.top() == &program_.name()) {
     ++records_;
     // The previous name is offered selected: typing replaces it.
-    fe_.type(program_.Form2, "Kincs " + std::to_string(records_));
-    fe_.click(program_.Form2, CentreOf(program_.Form2.Image2));
+    fe_.type(program_.name(), "Kincs " + std::to_string(records_));
+    fe_.click(program_.name(), CentreOf(program_.name().okButton()));
     ended = true;
   }
-  if (fe_.top() == &program_.Form3) {
+  if (fe_.top() == &program_.summary()) {
     ++summaries_;
-    fe_.click(program_.Form3, CentreOf(program_.Form3.Image7));
+    fe_.click(program_.summary(), CentreOf(program_.summary().okButton()));
     ended = true;
   }
   return ended || fe_.errors.size() != errors;
 }
 
-void CheckWhatTheBoardShows(const TForm1& form, std::vector<std::string>& violations) {
+void CheckWhatTheBoardShows(const MainWindow& form, std::vector<std::string>& violations) {
   const zaf::Board& board = form.game().board();
   const zaf::Totals& t = form.game().totals();
-  if (form.lblOssz.text != std::to_string(t.Score)) violations.push_back("lblOssz shows " + form.lblOssz.text);
+  if (form.total().text != std::to_string(t.Score)) violations.push_back("the total shows " + form.total().text);
   for (int x = 1; x <= zaf::kColumns; ++x)
     for (int y = 1; y <= zaf::kRows; ++y) {
       const int want = board.covered(x, y) ? 0 : board.code(x, y);
@@ -47,7 +46,7 @@ void CheckWhatTheBoardShows(const TForm1& form, std::vector<std::string>& violat
 }
 
 void WindowsTable::check(std::vector<std::string>& violations) const {
-  CheckWhatTheBoardShows(program_.Form1, violations);
+  CheckWhatTheBoardShows(program_.main(), violations);
   for (const std::string& e : fe_.errors) violations.push_back("error box: " + e);
 }
 

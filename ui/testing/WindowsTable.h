@@ -14,18 +14,20 @@ namespace zaf::ui {
 
 // What the main window shows against what the rules hold: every field's picture (a revealed
 // field its code, a covered one picture 0) and the total. Adds a line for each difference.
-void CheckWhatTheBoardShows(const TForm1& form, std::vector<std::string>& violations);
+void CheckWhatTheBoardShows(const MainWindow& window, std::vector<std::string>& violations);
 
 class WindowsTable final : public zaf::Table {
  public:
-  WindowsTable(Program& program, FakeFrontEnd& frontEnd) : program_(program), fe_(frontEnd) {}
+  // random: the generator the program deals from.
+  WindowsTable(Program& program, FakeFrontEnd& frontEnd, zaf::Random& random)
+      : program_(program), fe_(frontEnd), random_(random) {}
 
-  const zaf::Game& game() const override { return program_.Form1.game(); }
-  void seed(std::uint64_t seed) override { program_.Form1.random().Seed(seed); }
+  const zaf::Game& game() const override { return program_.main().game(); }
+  void seed(std::uint64_t seed) override { random_.Seed(seed); }
   void newGame() override;
-  void tick() override { fe_.tick(TimerId::Timer1); }
-  bool clockOn() const override { return fe_.timerOn(TimerId::Timer1); }
-  bool takesClick(int x, int y) const override { return program_.Form1.field(x, y).armed; }
+  void tick() override { fe_.tick(TimerId::GameClock); }
+  bool clockOn() const override { return fe_.timerOn(TimerId::GameClock); }
+  bool takesClick(int x, int y) const override { return program_.main().field(x, y).armed; }
   bool click(int x, int y) override;
   // The board shows what the rules hold, and the side panel what the counters say.
   void check(std::vector<std::string>& violations) const override;
@@ -36,6 +38,7 @@ class WindowsTable final : public zaf::Table {
  private:
   Program& program_;
   FakeFrontEnd& fe_;
+  zaf::Random& random_;
   int records_ = 0;
   int summaries_ = 0;
 };

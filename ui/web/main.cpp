@@ -1,50 +1,25 @@
 // The page's game: the program made once, and the calls through which the shell
-// (zafirella.js) hands it the player's input, the timers' ticks and the repaints.
+// (zafirella.js) hands it the canvas's size, the player's input, the timers' ticks and the
+// repaints. Pointer positions are the canvas's device pixels.
 #include <emscripten/emscripten.h>
 
-#include <cstring>
 #include <memory>
-#include <optional>
 #include <stdexcept>
 #include <string>
-#include <string_view>
 
-#include "CanvasPainter.h"
-#include "Cp1250.h"
 #include "Desktop.h"
 #include "FileSystem.h"
-#include "HiscoreError.h"
 #include "HiscoreRec.h"
+#include "NameRule.h"
 #include "Program.h"
+#include "Random.h"
 #include "WebFrontEnd.h"
 
 namespace {
 
-using zaf::ui::Form;
-using zaf::ui::Point;
-
 zaf::ui::web::WebFrontEnd frontEnd;
+zaf::Random boards;  // what the boards are dealt from
 std::unique_ptr<zaf::ui::Program> program;
-
-Form* formOf(int window) { return program ? frontEnd.form(window) : nullptr; }
-
-// What the name box holds after an edit that would make it proposed: cut at the first line
-// break, at most 20 characters, every one of them one that HISCORE.DAT can hold; nullopt
-// refuses the edit whole.
-std::optional<std::string> NameText(std::string_view proposed) {
-  const std::size_t cut = proposed.find_first_of("\r\n");
-  std::string text(proposed.substr(0, cut));
-  const auto bytes = zaf::Utf8ToCp1250(text);
-  if (!bytes) return std::nullopt;
-  if (bytes->size() <= zaf::kHiscoreNameMax) return text;
-  // Cut after 20 characters: UTF-8 sequences start at bytes that are not 10xxxxxx.
-  std::size_t at = 0;
-  for (std::size_t chars = 0; at < text.size(); ++at) {
-    if ((static_cast<unsigned char>(text[at]) & 0xC0) != 0x80 && chars++ == zaf::kHiscoreNameMax) break;
-  }
-  text.resize(at);
-  return text;
-}
 
 // A file that the store would read as a table: exactly five entries, each name within its
 // twenty characters. Anything else is not HISCORE.DAT.
@@ -59,90 +34,97 @@ bool IsTable(const unsigned char* bytes, std::size_t size) {
 
 extern "C" {
 
-// Makes the program and shows the main window: the board, the table, on a first visit the rules.
-EMSCRIPTEN_KEEPALIVE void zaf_start() {
+// Makes the program on a canvas of width x height device pixels and opens the main window:
+// the board, the table, on a first visit the rules. A page is an ordinary window: the
+// display and the desktop are left alone.
+EMSCRIPTEN_KEEPALIVE void zaf_start(int width, int height) {
   if (program) return;
-  program = std::make_unique<zaf::ui::Program>(frontEnd, zaf::desktop::SystemDisplay(), zaf::SystemFileSystem());
+  zaf::ui::Options options;
+  options.windowed = true;
+  program = std::make_unique<zaf::ui::Program>(frontEnd, zaf::desktop::SystemDisplay(), zaf::SystemFileSystem(),
+                                               boards, options);
   frontEnd.attach(*program);
-  program->Form1.FormShow();
+  frontEnd.resize(width, height);
+  program->start();
 }
 
-// kind: 0 press, 1 release, 2 move; (x, y) in form pixels.
-EMSCRIPTEN_KEEPALIVE void zaf_mouse(int window, int kind, double x, double y, int doubleClick) {
-  Form* form = formOf(window);
-  if (!form) return;
-  const Point p{x, y};
-  if (kind == 0) form->mouseDown(p, doubleClick != 0);
-  else if (kind == 1) form->mouseUp(p);
-  else form->mouseMove(p);
+EMSCRIPTEN_KEEPALIVE void zaf_resize(int width, int height) { frontEnd.resize(width, height); }
+
+// kind: 0 press, 1 release, 2 move.
+EMSCRIPTEN_KEEPALIVE void zaf_pointer(int kind, double x, double y, int doubleClick) {
+  if (program) frontEnd.pointer(kind, x, y, doubleClick != 0);
 }
 
-EMSCRIPTEN_KEEPALIVE int zaf_hand(int window, double x, double y) {
-  Form* form = formOf(window);
-  return form && form->handAt({x, y}) ? 1 : 0;
+// key: 0 Enter, 1 Escape, 2 Space, 3 F11; down: pressed (repeat: held) or released.
+EMSCRIPTEN_KEEPALIVE void zaf_key(int key, int down, int repeat) {
+  if (!program || key < 0 || key > 3) return;
+  const auto k = static_cast<zaf::ui::Key>(key);
+  if (down) program->keyDown(frontEnd.keyWindow(), k, repeat != 0);
+  else program->keyUp(k);
 }
 
-EMSCRIPTEN_KEEPALIVE const char* zaf_tooltip(int window, double x, double y) {
-  Form* form = formOf(window);
-  return form ? form->tooltipAt({x, y}) : nullptr;
-}
-
-// key: 0 Enter, 1 Escape, 2 Space.
-EMSCRIPTEN_KEEPALIVE void zaf_key(int window, int key) {
-  if (Form* form = formOf(window)) form->keyPress(static_cast<zaf::ui::Key>(key));
+// The page lost the keyboard: the keys held will not come up here.
+EMSCRIPTEN_KEEPALIVE void zaf_keys_lost() {
+  if (program) program->keysLost();
 }
 
 EMSCRIPTEN_KEEPALIVE void zaf_tick(int timer) {
-  if (program) program->Form1.timer(static_cast<zaf::ui::TimerId>(timer));
+  if (program) program->tick(static_cast<zaf::ui::TimerId>(timer));
 }
 
-// Paints the part of a window inside the form rect given.
-EMSCRIPTEN_KEEPALIVE void zaf_paint(int window, int left, int top, int width, int height) {
-  Form* form = formOf(window);
-  if (!form) return;
-  zaf::ui::web::CanvasPainter painter;
-  form->paint(painter, {left, top, width, height});
+// Repaints the device pixels from (left, top) to (right, bottom).
+EMSCRIPTEN_KEEPALIVE void zaf_paint(int left, int top, int right, int bottom) {
+  if (program) frontEnd.paint({left, top, right, bottom});
 }
 
-// The page closes: as the exit button, a name being typed goes in first.
+// The page closes, or the player asked to leave: the one close sequence; a name being typed
+// goes in first.
 EMSCRIPTEN_KEEPALIVE void zaf_end() {
   if (program) program->end();
 }
 
 // The name box's rule: what it holds after an edit that would make it proposed, or nullptr
-// to refuse the edit. The text stays valid until the next call.
+// to refuse the edit; a paste brings its first line. The text stays valid until the next call.
 EMSCRIPTEN_KEEPALIVE const char* zaf_name_text(const char* proposed) {
   static std::string held;
-  const auto text = NameText(proposed);
+  const auto text = zaf::ui::NameBoxText(proposed);
   if (!text) return nullptr;
   held = *text;
   return held.c_str();
 }
 
+EMSCRIPTEN_KEEPALIVE const char* zaf_first_line(const char* pasted) {
+  static std::string held;
+  held = std::string(zaf::ui::FirstLine(pasted));
+  return held.c_str();
+}
+
 // A HISCORE.DAT the player loads into the page: put in place of the stored table, under the
-// same lock as a save, and shown. A file that is no table is refused and nothing changes.
-EMSCRIPTEN_KEEPALIVE void zaf_import(const unsigned char* bytes, int size) {
-  if (!program) return;
-  program->Form1.run([&] {
+// same lock as a save. A file that is no table is refused and nothing changes. Returns 1 when
+// the table was replaced: the window layer has no call that reads the stored table again, so
+// the shell reloads the page to show it.
+EMSCRIPTEN_KEEPALIVE int zaf_import(const unsigned char* bytes, int size) {
+  if (!program) return 0;
+  bool replaced = false;
+  program->main().run([&] {
     if (size < 0 || !IsTable(bytes, static_cast<std::size_t>(size)))
       throw std::invalid_argument("Ez a fájl nem Zafirella-ranglista (HISCORE.DAT): a tárolt ranglista változatlan");
     zaf::FileSystem& files = zaf::SystemFileSystem();
-    {
-      const auto lock = files.lock("HISCORE.DAT");
-      std::string temp;
-      auto file = files.createTemp("HISCORE.DAT", temp);
-      file->write(bytes, static_cast<std::size_t>(size));
-      file->sync();
-      file->close();
-      try {
-        files.replace(temp, "HISCORE.DAT");
-      } catch (...) {
-        files.remove(temp);
-        throw;
-      }
+    const auto lock = files.lock("HISCORE.DAT");
+    std::string temp;
+    auto file = files.createTemp("HISCORE.DAT", temp);
+    file->write(bytes, static_cast<std::size_t>(size));
+    file->sync();
+    file->close();
+    try {
+      files.replace(temp, "HISCORE.DAT");
+    } catch (...) {
+      files.remove(temp);
+      throw;
     }
-    program->Form1.Hiscore(false);
+    replaced = true;
   });
+  return replaced ? 1 : 0;
 }
 
 }  // extern "C"

@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "Cp1250.h"
+#include "NameRule.h"
 #include "Text.h"
 
 namespace zaf::ui::win32 {
@@ -16,13 +16,6 @@ constexpr UINT_PTR kEditSubclass = 1;
 RECT Win(const PixelRect& p) { return {p.left, p.top, p.right, p.bottom}; }
 
 }  // namespace
-
-bool NameCharacter(wchar_t c) {
-  // The C1 controls have bytes in the file, but no name has them; surrogates are halves of
-  // characters beyond Windows-1250.
-  if (c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0) || (c >= 0xD800 && c < 0xE000)) return false;
-  return zaf::IsCp1250(static_cast<char32_t>(c));
-}
 
 void FormWindow::registerClass(HINSTANCE instance) {
   WNDCLASSEXW existing{};
@@ -115,8 +108,8 @@ void FormWindow::resized() {
   const int width = client.right, height = client.bottom;
   if (width <= 0 || height <= 0) return;  // minimised
   const FormDesc& d = form_.desc();
-  const Scaling before = scaling_;
-  scaling_ = Scaling::Fit(width, height, d.width, d.height);
+  const Fit before = scaling_;
+  scaling_ = Fit::Of(width, height, d.width, d.height);
   if (width != width_ || height != height_) {
     width_ = width;
     height_ = height;
@@ -186,8 +179,17 @@ bool FormWindow::keyOf(WPARAM virtualKey, Key& key) {
     case VK_RETURN: key = Key::Enter; return true;
     case VK_ESCAPE: key = Key::Escape; return true;
     case VK_SPACE: key = Key::Space; return true;
+    case VK_F11: key = Key::F11; return true;
     default: return false;
   }
+}
+
+// A held key repeats, with bit 30 set: the window layer lets only its first press act.
+bool FormWindow::key(WPARAM virtualKey, LPARAM lParam, bool down) {
+  Key k;
+  if (!keyOf(virtualKey, k)) return false;
+  if (onKey) onKey(k, down, down && (lParam & (LPARAM(1) << 30)) != 0);
+  return true;
 }
 
 LRESULT CALLBACK FormWindow::Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -262,21 +264,12 @@ LRESULT FormWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
       }
       break;
     }
-    case WM_KEYDOWN: {
-      // A key held down repeats; only its first press counts, so that Enter held on the
-      // name window does not close the summary that follows.
-      if ((lParam & (LPARAM(1) << 30)) != 0) return 0;
-      Key key;
-      if (keyOf(wParam, key)) {
-        form_.keyPress(key);
-        return 0;
-      }
-      if (wParam == VK_F11 && onToggleFullScreen) {
-        onToggleFullScreen();
-        return 0;
-      }
+    case WM_KEYDOWN:
+      if (key(wParam, lParam, true)) return 0;
       break;
-    }
+    case WM_KEYUP:
+      if (key(wParam, lParam, false)) return 0;
+      break;
     case WM_CTLCOLOREDIT:
       if (reinterpret_cast<HWND>(lParam) == edit_ && editControl_ != nullptr) {
         const FontDesc& font = editControl_->desc->font != nullptr ? *editControl_->desc->font : form_.desc().font;
@@ -308,16 +301,16 @@ LRESULT CALLBACK FormWindow::EditProc(HWND hwnd, UINT message, WPARAM wParam, LP
 LRESULT FormWindow::editMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_KEYDOWN:
-      if (wParam == VK_RETURN || wParam == VK_ESCAPE) {
-        if ((lParam & (LPARAM(1) << 30)) == 0) form_.keyPress(wParam == VK_RETURN ? Key::Enter : Key::Escape);
+    case WM_KEYUP:
+      if ((wParam == VK_RETURN || wParam == VK_ESCAPE || wParam == VK_F11) && key(wParam, lParam, message == WM_KEYDOWN))
         return 0;
-      }
       break;
     case WM_CHAR: {
       const auto c = static_cast<wchar_t>(wParam);
       // Enter, Escape and Tab were keys, not text; the other controls are the box's editing.
       if (c == L'\r' || c == L'\n' || c == 0x1B || c == L'\t') return 0;
-      if (c >= 0x20 && !NameCharacter(c)) return 0;
+      // Surrogates are halves of characters beyond what a name may hold.
+      if (c >= 0x20 && (!NameCharacter(c) || (c >= 0xD800 && c < 0xE000))) return 0;
       break;
     }
     case WM_PASTE: pasteName(); return 0;
@@ -338,11 +331,10 @@ void FormWindow::pasteName() {
     }
   }
   ::CloseClipboard();
-  text = text.substr(0, text.find_first_of(L"\r\n"));
-  for (wchar_t c : text)
-    if (!NameCharacter(c)) return;
+  const std::string pasted(FirstLine(Utf8(text)));
+  if (!NameBoxText(pasted)) return;
   // The box's length limit holds for a replaced selection too.
-  ::SendMessageW(edit_, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text.c_str()));
+  ::SendMessageW(edit_, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(Wide(pasted).c_str()));
 }
 
 }  // namespace zaf::ui::win32

@@ -12,16 +12,12 @@
 #include "Form.h"
 #include "GdiPainter.h"
 #include "Pictures.h"
-#include "Scaling.h"
+#include "Fit.h"
 
 namespace zaf::ui::win32 {
 
 // The window class of every form.
 inline constexpr wchar_t kFormClass[] = L"ZafirellaForm";
-
-// Whether a character may go into a name: what the high-score file's Windows-1250 holds,
-// printable. Editing keys (below U+0020) are the edit box's own business.
-bool NameCharacter(wchar_t c);
 
 class FormWindow {
  public:
@@ -37,7 +33,7 @@ class FormWindow {
   void create(HINSTANCE instance, HWND owner, DWORD style, DWORD exStyle, const RECT& bounds);
   HWND handle() const { return hwnd_; }
   Form& form() const { return form_; }
-  const Scaling& scaling() const { return scaling_; }
+  const Fit& fit() const { return scaling_; }
   // How the far hints are drawn.
   void setTileLook(zaf::art::TileLook look) { look_ = look; }
   // The form's edit box, nullptr when it has none.
@@ -47,8 +43,8 @@ class FormWindow {
 
   // The system's close command (Alt+F4, the taskbar), or the program's.
   std::function<void()> onClose;
-  // F11: between a window and the full screen.
-  std::function<void()> onToggleFullScreen;
+  // A key the game knows went down (repeat: held) or up.
+  std::function<void(Key key, bool down, bool repeat)> onKey;
   // The window's scale changed.
   std::function<void()> onScaleChanged;
   // Messages the form's window has no use for (timers, the program's own): true when one
@@ -67,12 +63,13 @@ class FormWindow {
   void dropBuffer();
   Point formPoint(LPARAM lParam) const;
   static bool keyOf(WPARAM virtualKey, Key& key);
+  bool key(WPARAM virtualKey, LPARAM lParam, bool down);
 
   Form& form_;
   Pictures& pictures_;
   Fonts fonts_;
   HWND hwnd_ = nullptr;
-  Scaling scaling_;
+  Fit scaling_;
   zaf::art::TileLook look_ = zaf::art::TileLook::Catalogue;
   int width_ = 0, height_ = 0;  // the client area
 

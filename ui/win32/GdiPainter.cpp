@@ -56,7 +56,7 @@ void Fonts::clear() {
   fonts_.clear();
 }
 
-GdiPainter::GdiPainter(HDC dc, const Scaling& scaling, const FormDesc& form, Pictures& pictures, Fonts& fonts,
+GdiPainter::GdiPainter(HDC dc, const Fit& scaling, const FormDesc& form, Pictures& pictures, Fonts& fonts,
                        zaf::art::TileLook look)
     : dc_(dc),
       scaling_(scaling),

@@ -10,7 +10,7 @@
 #include "ArtNames.h"
 #include "Form.h"
 #include "Pictures.h"
-#include "Scaling.h"
+#include "Fit.h"
 
 namespace zaf::ui::win32 {
 
@@ -34,7 +34,7 @@ class GdiPainter final : public Painter {
  public:
   // dc: the back buffer, already clipped to what is repainted; the painter keeps every
   // drawing inside the form's own rectangle as well.
-  GdiPainter(HDC dc, const Scaling& scaling, const FormDesc& form, Pictures& pictures, Fonts& fonts,
+  GdiPainter(HDC dc, const Fit& scaling, const FormDesc& form, Pictures& pictures, Fonts& fonts,
              zaf::art::TileLook look);
   ~GdiPainter() override;
   GdiPainter(const GdiPainter&) = delete;
@@ -48,7 +48,7 @@ class GdiPainter final : public Painter {
  private:
   HDC dc_;
   HDC pictureDc_ = nullptr;  // holds a picture while it is copied; made for the first one
-  Scaling scaling_;
+  Fit scaling_;
   PixelRect form_;
   Pictures& pictures_;
   Fonts& fonts_;

@@ -22,7 +22,7 @@ constexpr DWORD kDesignStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINI
 
 static_assert((SND_RESOURCE | SND_ASYNC) == 0x40005, "the cues are played as the design plays them");
 
-UINT_PTR TimerOf(TimerId timer) { return timer == TimerId::Timer1 ? 1 : 2; }
+UINT_PTR TimerOf(TimerId timer) { return timer == TimerId::GameClock ? 1 : 2; }
 
 MONITORINFO MonitorOf(HWND window) {
   MONITORINFO info{};
@@ -33,20 +33,14 @@ MONITORINFO MonitorOf(HWND window) {
   return info;
 }
 
-// The outer edges of a window of style whose client area is width x height, in the middle of area.
-RECT Centred(const RECT& area, int width, int height, DWORD style) {
-  RECT r{0, 0, width, height};
+// The outer edges of a window of style whose client area is client.
+RECT Outer(const PixelRect& client, DWORD style) {
+  RECT r{client.left, client.top, client.right, client.bottom};
   ::AdjustWindowRectEx(&r, style, FALSE, 0);
-  const int w = r.right - r.left, h = r.bottom - r.top;
-  const int left = area.left + (area.right - area.left - w) / 2, top = area.top + (area.bottom - area.top - h) / 2;
-  return {left, top, left + w, top + h};
+  return r;
 }
 
-// An ordinary window as large as the desktop comfortably holds, in the form's shape.
-RECT OrdinaryWindow(const RECT& work) {
-  const double s = std::min(1.0, std::min((work.right - work.left) * 0.9 / 1024, (work.bottom - work.top) * 0.9 / 768));
-  return Centred(work, int(std::lround(1024 * s)), int(std::lround(768 * s)), kWindowedStyle);
-}
+PixelRect FromWin(const RECT& r) { return {r.left, r.top, r.right, r.bottom}; }
 
 }  // namespace
 
@@ -61,33 +55,17 @@ Win32FrontEnd::~Win32FrontEnd() {
 
 void Win32FrontEnd::start(Program& program, std::optional<RECT> client) {
   program_ = &program;
-  TForm1& form1 = program.Form1;
+  forced_ = client;
+  MainWindow& main = program.main();
   FormWindow::registerClass(instance_);
-  main_ = std::make_unique<FormWindow>(form1, pictures_);
-  name_ = std::make_unique<FormWindow>(program.Form2, pictures_);
-  summary_ = std::make_unique<FormWindow>(program.Form3, pictures_);
-  const auto look = form1.options().colourSafe ? zaf::art::TileLook::ColourSafe : zaf::art::TileLook::Catalogue;
+  main_ = std::make_unique<FormWindow>(main, pictures_);
+  name_ = std::make_unique<FormWindow>(program.name(), pictures_);
+  summary_ = std::make_unique<FormWindow>(program.summary(), pictures_);
+  const auto look = main.options().colourSafe ? zaf::art::TileLook::ColourSafe : zaf::art::TileLook::Catalogue;
   for (FormWindow* w : {main_.get(), name_.get(), summary_.get()}) w->setTileLook(look);
 
-  const MONITORINFO screen = MonitorOf(nullptr);
-  DWORD style = kDesignStyle;
-  RECT bounds{};
-  if (client) {
-    style = kFullScreenStyle;
-    bounds = *client;
-  } else if (form1.options().windowed) {
-    style = kWindowedStyle;
-    bounds = OrdinaryWindow(screen.rcWork);
-  } else if (form1.fillsScreen()) {
-    // The screen as it is now: FormCreate has switched the display already.
-    style = kFullScreenStyle;
-    bounds = screen.rcMonitor;
-    fullScreen_ = true;
-  } else {
-    // The design's bordered window in the middle of the desktop.
-    bounds = Centred(screen.rcWork, 1014, 674, style);
-  }
-  main_->create(instance_, nullptr, style, 0, bounds);
+  // Made hidden; the program places and shows it.
+  main_->create(instance_, nullptr, kDesignStyle, 0, {0, 0, main.desc().width, main.desc().height});
   if (main_->handle() == nullptr) throw std::runtime_error("A főablak nem hozható létre");
   for (FormWindow* w : {name_.get(), summary_.get()}) {
     const FormDesc& d = w->form().desc();
@@ -95,21 +73,26 @@ void Win32FrontEnd::start(Program& program, std::optional<RECT> client) {
     Form& form = w->form();
     w->onClose = [&form] { form.close(); };
   }
+  for (FormWindow* w : {main_.get(), name_.get(), summary_.get()}) {
+    Form& form = w->form();
+    w->onKey = [this, &form](Key key, bool down, bool repeat) {
+      if (down) program_->keyDown(form, key, repeat);
+      else program_->keyUp(key);
+    };
+  }
 
   main_->onClose = [this] { program_->end(); };
-  main_->onToggleFullScreen = [this] { toggleFullScreen(); };
   // Bitmaps of another scale would only take room.
   main_->onScaleChanged = [this] { pictures_.clear(); };
   main_->onMessage = [this](UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
     return mainMessage(message, wParam, lParam, result);
   };
-  for (TimerId id : {TimerId::Timer1, TimerId::Timer2}) {
+  for (TimerId id : {TimerId::GameClock, TimerId::GainPopUp}) {
     if (const int ms = timers_[static_cast<std::size_t>(id)]; ms > 0)
       ::SetTimer(main_->handle(), TimerOf(id), static_cast<UINT>(ms), nullptr);
   }
 
-  form1.FormShow();
-  ::ShowWindow(main_->handle(), SW_SHOW);
+  program.start();
   ::UpdateWindow(main_->handle());
   ::SetForegroundWindow(main_->handle());
   if (!errors_.empty()) ::PostMessageW(main_->handle(), kShowErrors, 0, 0);
@@ -128,11 +111,15 @@ bool Win32FrontEnd::mainMessage(UINT message, WPARAM wParam, LPARAM, LRESULT& re
   switch (message) {
     case WM_TIMER:
       if (wParam == 1 || wParam == 2) {
-        program_->Form1.timer(wParam == 1 ? TimerId::Timer1 : TimerId::Timer2);
+        program_->tick(wParam == 1 ? TimerId::GameClock : TimerId::GainPopUp);
         return true;
       }
       return false;
     case kShowErrors: showErrors(); return true;
+    case WM_ACTIVATEAPP:
+      // Keys held while the player went to another program are let go there.
+      if (wParam == FALSE) program_->keysLost();
+      return false;
     case WM_DISPLAYCHANGE:
       // The display mode changed under us: a full-screen window follows the screen.
       if (fullScreen_ && main_->handle() != nullptr) {
@@ -144,7 +131,7 @@ bool Win32FrontEnd::mainMessage(UINT message, WPARAM wParam, LPARAM, LRESULT& re
     case WM_QUERYENDSESSION: result = TRUE; return true;
     case WM_ENDSESSION:
       // The session ends: the game ends as its exit button ends it, while there is time.
-      if (wParam != FALSE && !closing_) {
+      if (wParam != FALSE) {
         endingSession_ = true;
         program_->end();
       }
@@ -157,34 +144,42 @@ bool Win32FrontEnd::mainMessage(UINT message, WPARAM wParam, LPARAM, LRESULT& re
 
 FormWindow* Win32FrontEnd::window(const Form& form) const {
   if (program_ == nullptr) return nullptr;
-  if (&form == &program_->Form1) return main_.get();
-  if (&form == &program_->Form2) return name_.get();
-  if (&form == &program_->Form3) return summary_.get();
+  if (&form == &program_->main()) return main_.get();
+  if (&form == &program_->name()) return name_.get();
+  if (&form == &program_->summary()) return summary_.get();
   return nullptr;
 }
 
-void Win32FrontEnd::toggleFullScreen() {
+Desk Win32FrontEnd::desk() const {
+  const MONITORINFO screen = MonitorOf(main_ ? main_->handle() : nullptr);
+  return {FromWin(screen.rcMonitor), FromWin(screen.rcWork)};
+}
+
+PixelRect Win32FrontEnd::mainClient() const {
+  HWND h = main_ ? main_->handle() : nullptr;
+  if (h == nullptr || !::IsWindowVisible(h)) return {};
+  RECT r{};
+  ::GetClientRect(h, &r);
+  POINT corner{0, 0};
+  ::ClientToScreen(h, &corner);
+  return {corner.x, corner.y, corner.x + r.right, corner.y + r.bottom};
+}
+
+void Win32FrontEnd::placeMain(const Placement& placement) {
   HWND h = main_ ? main_->handle() : nullptr;
   if (h == nullptr) return;
-  const LONG_PTR style = ::GetWindowLongPtrW(h, GWL_STYLE);
-  if (fullScreen_) {
-    fullScreen_ = false;
-    ::SetWindowLongPtrW(h, GWL_STYLE, (style & ~LONG_PTR(kFullScreenStyle)) | LONG_PTR(kWindowedStyle));
-    if (hadWindow_) {
-      ::SetWindowPlacement(h, &windowed_);
-      ::SetWindowPos(h, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
-    } else {
-      const RECT r = OrdinaryWindow(MonitorOf(h).rcWork);
-      ::SetWindowPos(h, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_FRAMECHANGED);
-    }
-  } else {
-    windowed_.length = sizeof windowed_;
-    hadWindow_ = ::GetWindowPlacement(h, &windowed_) != FALSE;
-    fullScreen_ = true;
-    ::SetWindowLongPtrW(h, GWL_STYLE, (style & ~LONG_PTR(kWindowedStyle | kDesignStyle)) | LONG_PTR(kFullScreenStyle));
-    const RECT r = MonitorOf(h).rcMonitor;
-    ::SetWindowPos(h, HWND_TOP, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_FRAMECHANGED);
+  DWORD style = placement.frame == Frame::None ? kFullScreenStyle
+                : placement.frame == Frame::Resizable ? kWindowedStyle : kDesignStyle;
+  RECT outer = Outer(placement.client, style);
+  if (forced_) {
+    style = kFullScreenStyle;
+    outer = *forced_;
   }
+  fullScreen_ = placement.fullScreen();
+  const LONG_PTR old = ::GetWindowLongPtrW(h, GWL_STYLE);
+  ::SetWindowLongPtrW(h, GWL_STYLE, (old & ~LONG_PTR(kFullScreenStyle | kWindowedStyle | kDesignStyle)) | LONG_PTR(style));
+  ::SetWindowPos(h, HWND_TOP, outer.left, outer.top, outer.right - outer.left, outer.bottom - outer.top,
+                 SWP_FRAMECHANGED | SWP_SHOWWINDOW);
 }
 
 void Win32FrontEnd::invalidate(const Form& form, const Rect& area) {
@@ -210,18 +205,11 @@ void Win32FrontEnd::playCue(Cue cue) {
   ::PlaySoundA(name.c_str(), instance_, SND_RESOURCE | SND_ASYNC);
 }
 
-// At the main window's scale, in the middle of the screen; the main window takes no input
-// until it closes.
-void Win32FrontEnd::showModal(Form& form) {
+// The main window takes no input until it closes.
+void Win32FrontEnd::showModal(Form& form, const PixelRect& client) {
   FormWindow* w = window(form);
   if (w == nullptr || w->handle() == nullptr) return;
-  const double s = main_->scaling().scale;
-  const FormDesc& d = form.desc();
-  const int width = int(std::lround(d.width * s)), height = int(std::lround(d.height * s));
-  const RECT screen = MonitorOf(main_->handle()).rcMonitor;
-  const int left = screen.left + (screen.right - screen.left - width) / 2;
-  const int top = screen.top + (screen.bottom - screen.top - height) / 2;
-  ::SetWindowPos(w->handle(), HWND_TOP, left, top, width, height, SWP_SHOWWINDOW);
+  ::SetWindowPos(w->handle(), HWND_TOP, client.left, client.top, client.width(), client.height(), SWP_SHOWWINDOW);
   std::erase(modal_, w);
   modal_.push_back(w);
   // Disabled only once the small window is up, so that the system does not hand the focus to
@@ -279,12 +267,9 @@ void Win32FrontEnd::focusEdit(Form& form, const Control&) {
   ::SendMessageW(w->edit(), EM_SETSEL, 0, -1);
 }
 
-// The close handler restores the display and the icons; what it reports is shown before the
-// windows go, unless the session is ending and nobody would answer the box.
-void Win32FrontEnd::closeMain() {
-  if (closing_) return;
-  closing_ = true;
-  if (program_ != nullptr) program_->Form1.FormClose();
+// What the close reported is shown before the windows go, unless the session is ending and
+// nobody would answer the box.
+void Win32FrontEnd::quit() {
   if (!endingSession_) showErrors();
   if (main_ && main_->handle() != nullptr) ::DestroyWindow(main_->handle());
 }

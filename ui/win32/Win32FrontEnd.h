@@ -26,30 +26,30 @@ class Win32FrontEnd final : public FrontEnd {
   Win32FrontEnd(const Win32FrontEnd&) = delete;
   Win32FrontEnd& operator=(const Win32FrontEnd&) = delete;
 
-  // Makes the windows of the program's forms and shows the main one: filling the screen, as
-  // an ordinary window (--window), or at its design size when start-up stopped at the icon
-  // save. A test may give the main window's client area instead.
-  void start(Program& program, std::optional<RECT> client = {});
+  // Makes the windows of the program's forms and starts the program, which places and shows
+  // the main one. A test may give the main window's outer edges, which then hold wherever
+  // the program puts it.
+  void start(Program& program, std::optional<RECT> bounds = {});
   // Dispatches messages until the main window has gone; the program's exit code.
   int run();
 
   FormWindow* window(const Form& form) const;
   FormWindow& mainWindow() const { return *main_; }
-  // F11: the main window between filling the screen and an ordinary window. The display
-  // mode stays as it is either way.
-  void toggleFullScreen();
   bool fullScreen() const { return fullScreen_; }
 
   void invalidate(const Form& form, const Rect& area) override;
   void startTimer(TimerId timer, int milliseconds) override;
   void stopTimer(TimerId timer) override;
   void playCue(Cue cue) override;
-  void showModal(Form& form) override;
+  Desk desk() const override;
+  PixelRect mainClient() const override;
+  void placeMain(const Placement& placement) override;
+  void showModal(Form& form, const PixelRect& client) override;
   void hide(Form& form) override;
   void showError(const std::string& text) override;
   std::string editText(const Form& form, const Control& edit) const override;
   void focusEdit(Form& form, const Control& edit) override;
-  void closeMain() override;
+  void quit() override;
 
  private:
   bool mainMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
@@ -65,9 +65,7 @@ class Win32FrontEnd final : public FrontEnd {
   std::deque<std::wstring> errors_; // waiting for the event in hand to be done
   bool showingErrors_ = false;
   bool fullScreen_ = false;
-  WINDOWPLACEMENT windowed_{};      // where the ordinary window was, for F11
-  bool hadWindow_ = false;
-  bool closing_ = false;
+  std::optional<RECT> forced_;      // a test's outer edges for the main window
   bool endingSession_ = false;
 };
 

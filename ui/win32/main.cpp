@@ -83,16 +83,17 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   ::InitCommonControlsEx(&controls);
 
   zaf::ui::win32::Win32FrontEnd frontEnd(instance);
-  // The main window's create handler runs here: the icons are saved, the display switched.
+  zaf::Random random;
+  // The display is taken over here: the icons are saved, the display switched.
   zaf::ui::Program program(frontEnd,
                            line.options.windowed ? zaf::desktop::RefusingDisplay() : zaf::desktop::SystemDisplay(),
-                           zaf::SystemFileSystem(), line.options);
+                           zaf::SystemFileSystem(), random, line.options);
   try {
     frontEnd.start(program);
   } catch (const std::exception& e) {
     // Without its window the game cannot go on; the display and the icons still come back.
     frontEnd.showError(zaf::ui::ErrorText(e.what()));
-    frontEnd.closeMain();
+    program.end();
     return 1;
   }
   return frontEnd.run();

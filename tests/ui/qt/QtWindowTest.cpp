@@ -31,7 +31,7 @@ void QtWindowTest::start(QSize size, std::unique_ptr<zaf::desktop::Display> disp
   stop();
   // The cues in this process, as the sound module would make them.
   fe_ = std::make_unique<QtFrontEnd>([](const CueUrls& urls) { return std::make_unique<Cues>(urls); });
-  program_ = std::make_unique<Program>(*fe_, std::move(display), zaf::SystemFileSystem());
+  program_ = std::make_unique<Program>(*fe_, std::move(display), zaf::SystemFileSystem(), random_);
   fe_->start(*program_, size.isEmpty() ? QRect() : QRect(QPoint(0, 0), size));
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window()));
 }
@@ -48,8 +48,8 @@ void QtWindowTest::writeFile(const QString& name, const QByteArray& bytes) {
 }
 
 void QtWindowTest::newGame(std::uint64_t seed) {
-  form().random().Seed(seed);
-  clickForm(CentreOf(form().Image3));
+  random_.Seed(seed);
+  clickForm(CentreOf(form().newGameButton()));
 }
 
 void QtWindowTest::watch(std::function<void(QWidget*)> answer) {
@@ -59,7 +59,7 @@ void QtWindowTest::watch(std::function<void(QWidget*)> answer) {
       answer(modal);
       return;
     }
-    for (const Form* f : {static_cast<const Form*>(&program_->Form2), static_cast<const Form*>(&program_->Form3)})
+    for (const Form* f : {static_cast<const Form*>(&program_->name()), static_cast<const Form*>(&program_->summary())})
       if (FormWindow* w = program_ ? fe_->window(*f) : nullptr; w && w->isVisible()) answer(w);
   });
   watcher_.start();

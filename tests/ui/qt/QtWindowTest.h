@@ -27,7 +27,7 @@ class QtWindowTest : public ::testing::Test {
   void stop();
   void writeFile(const QString& name, const QByteArray& bytes);
 
-  TForm1& form() { return program_->Form1; }
+  MainWindow& form() { return program_->main(); }
   FormWindow& window() { return fe_->mainWindow(); }
   FormWindow& window(const Form& form) { return *fe_->window(form); }
   void newGame(std::uint64_t seed);
@@ -42,6 +42,7 @@ class QtWindowTest : public ::testing::Test {
   QString oldDir_;
   QTimer watcher_;
   std::unique_ptr<QtFrontEnd> fe_;
+  zaf::Random random_;
   std::unique_ptr<Program> program_;
 };
 

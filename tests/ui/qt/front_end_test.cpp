@@ -1,5 +1,7 @@
 // The Qt front end: the mouse on a scaled window, plain-text labels, the name box's keyboard,
 // the error box, the cues, the small windows and their keys, and start-up on the screen.
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QImage>
 #include <QMessageBox>
 #include <QPainter>
@@ -11,37 +13,38 @@
 #include "Art.h"
 #include "Cues.h"
 #include "QtPainter.h"
+#include "NameRule.h"
 #include "QtWindowTest.h"
-#include "ScaledHits.h"
 
 namespace zaf::ui::qt::test {
 namespace {
 
 // The one field that a click disarmed, or (0, 0).
-std::pair<int, int> Disarmed(const TForm1& form) {
+std::pair<int, int> Disarmed(const MainWindow& form) {
   for (int x = 1; x <= zaf::kColumns; ++x)
     for (int y = 1; y <= zaf::kRows; ++y)
       if (!form.field(x, y).armed) return {x, y};
   return {0, 0};
 }
 
-TEST_F(QtWindowTest, AScaledWindowPassesEveryPixelToTheFieldBeneathIt) {
-  start({kScaledWidth, kScaledHeight});
-  ASSERT_DOUBLE_EQ(window().scale(), 800.0 / 1024.0);
-  for (const ScaledHit& h : kScaledHits) {
-    SCOPED_TRACE(testing::Message() << "pixel (" << h.px << ", " << h.py << ")");
+// The window pixel goes to the window layer's fit: at 800 x 600 pixel (484, 234) is form
+// point (620.2, 300.2), the first pixel of field (11, 9), and (483, 234) still (10, 9).
+TEST_F(QtWindowTest, AScaledWindowPassesThePixelThroughTheFit) {
+  start({800, 600});
+  ASSERT_DOUBLE_EQ(window().fit().scale, 800.0 / 1024.0);
+  const std::pair<QPoint, std::pair<int, int>> hits[] = {{{484, 234}, {11, 9}}, {{483, 234}, {10, 9}}};
+  for (const auto& [pixel, field] : hits) {
     newGame(7);
-    const QPoint pixel(h.px, h.py);
     QTest::mouseMove(&window(), pixel);
     QTest::mouseClick(&window(), Qt::LeftButton, {}, pixel);
-    EXPECT_EQ(Disarmed(form()), std::make_pair(h.x, h.y));
+    EXPECT_EQ(Disarmed(form()), field);
   }
 }
 
 // On a wide screen the form is centred; the margins beside it take no click.
 TEST_F(QtWindowTest, TheMarginsOfAWideScreenTakeNoClick) {
   start({1200, 768});
-  ASSERT_EQ(window().scale(), 1.0);
+  ASSERT_EQ(window().fit().scale, 1.0);
   newGame(7);
   const QPoint margin(1200 - 40, 100);  // right of the form: column 22's strip would reach here
   QTest::mouseMove(&window(), margin);
@@ -56,9 +59,9 @@ TEST_F(QtWindowTest, ADoubleClickOnTheNewGameButtonDealsOnce) {
   start();
   newGame(3);
   const zaf::Board first = form().game().board();
-  form().random().Seed(4);
+  random_.Seed(4);
   // As the platform sends it: a press and a release, then a press that is also a double click.
-  const QPoint at = window().toWindow({50, 710, 1, 1}).topLeft();
+  const QPoint at(window().fit().x(50), window().fit().y(710));
   QTest::mouseDClick(window().windowHandle(), Qt::LeftButton, {}, at);
   Random once(4);
   RecordingScreen screen;
@@ -125,33 +128,42 @@ TEST(QtPainter, ALargePictureFromItsDiskCopyIsTheDrawnOne) {
   }
 }
 
-struct Typed {
-  const char* keys;      // typed one character after another
-  const char* expected;  // what the box then holds
-};
-
-// Only characters that the high-score file can hold get in, and no more than 20.
-const Typed kTyped[] = {
-    {"Kincskereső Ödön", "Kincskereső Ödön"},
-    {"Łukasz Żółć €", "Łukasz Żółć €"},
-    {"Ab名c", "Abc"},
-    {"ÿñ x", " x"},
-    {"abcdefghijklmnopqrstuvwxyz", "abcdefghijklmnopqrst"},
-};
-
-TEST_F(QtWindowTest, TheNameBoxTakesWhatTheFileCanHold) {
+// The box keeps to the window layer's name rule, for keys and for a paste.
+TEST_F(QtWindowTest, TheNameBoxKeepsToTheNameRule) {
   start();
-  EXPECT_EQ(fe_->window(program_->Form2), nullptr);  // made when first shown
-  for (const Typed& t : kTyped) {
-    program_->Form2.ShowModal(100, {});
-    QLineEdit* edit = window(program_->Form2).edit();
-    ASSERT_NE(edit, nullptr);
-    EXPECT_TRUE(window(program_->Form2).isVisible());
-    TypeText(edit, QString::fromUtf8(t.keys));
-    EXPECT_EQ(edit->text(), QString::fromUtf8(t.expected)) << t.keys;
-    EXPECT_EQ(program_->Form2.name(), t.expected);
-    QTest::keyClick(edit, Qt::Key_Return);  // closes it, as its OK button does
-    EXPECT_FALSE(window(program_->Form2).isVisible());
+  EXPECT_EQ(fe_->window(program_->name()), nullptr);  // made when first shown
+  program_->name().show(100, {});
+  QLineEdit* edit = window(program_->name()).edit();
+  ASSERT_NE(edit, nullptr);
+  EXPECT_TRUE(window(program_->name()).isVisible());
+  TypeText(edit, QString::fromUtf8("Ödön 名abcdefghijklmnopqrstuvwxyz"));
+  EXPECT_EQ(program_->name().name(), "Ödön abcdefghijklmno");
+  edit->clear();
+  QGuiApplication::clipboard()->setText(QString::fromUtf8("Łukasz\nsecond line"));
+  QTest::keySequence(edit, QKeySequence::Paste);
+  EXPECT_EQ(program_->name().name(), "Łukasz");
+  QTest::keyClick(edit, Qt::Key_Return);  // closes it, as its OK button does
+  EXPECT_FALSE(window(program_->name()).isVisible());
+}
+
+// Qt sends a held key as auto-repeated presses: Enter held on the name window closes it, and
+// its repeats do not close the summary that follows; held on the summary, it closes that one.
+TEST_F(QtWindowTest, AHeldKeyActsOnce) {
+  start();
+  for (Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+    program_->name().show(100, [this] { program_->summary().show(zaf::Totals{}); });
+    QLineEdit* edit = window(program_->name()).edit();
+    QTest::keyPress(edit, key);
+    ASSERT_TRUE(window(program_->summary()).isVisible());
+    FormWindow& summary = window(program_->summary());
+    for (int i = 0; i < 3; ++i) {
+      QKeyEvent repeat(QEvent::KeyPress, key, Qt::NoModifier, QString(), true);
+      QCoreApplication::sendEvent(&summary, &repeat);
+    }
+    EXPECT_TRUE(summary.isVisible());
+    QTest::keyRelease(&summary, key);
+    QTest::keyClick(&summary, Qt::Key_Space);
+    EXPECT_FALSE(summary.isVisible());
   }
 }
 
@@ -226,18 +238,14 @@ TEST(QtCues, ANewCueCutsThePlayingOne) {
   EXPECT_EQ(cues.last(), Cue::Tavoli);
 }
 
-// In the middle of a 1024 x 768 desktop a 400 x 300 window sits at (312, 234).
-TEST_F(QtWindowTest, TheSmallWindowsSitInTheMiddleOfTheDesktop) {
+// The small window goes where the window layer puts it.
+TEST_F(QtWindowTest, TheSmallWindowsGoWhereTheyArePut) {
   start();
-  program_->Form2.ShowModal(100, {});
-  FormWindow& name = window(program_->Form2);
-  const QRect desk = QGuiApplication::primaryScreen()->availableGeometry();
-  ASSERT_EQ(name.size(), QSize(400, 300));
-  EXPECT_EQ(name.pos() - desk.topLeft(), QPoint((desk.width() - 400) / 2, (desk.height() - 300) / 2));
-  if (desk.size() == QSize(1024, 768)) {
-    EXPECT_EQ(name.pos(), QPoint(312, 234));
-  }
-  program_->Form2.close();
+  program_->name().show(100, {});
+  FormWindow& name = window(program_->name());
+  const PixelRect at = SmallWindow(program_->name().desc().width, program_->name().desc().height, fe_->mainClient(), fe_->desk());
+  EXPECT_EQ(name.geometry(), QRect(at.left, at.top, at.width(), at.height()));
+  program_->name().close();
 }
 
 // A game to its end through the real widgets: the name window at the main window's scale in
@@ -246,21 +254,19 @@ TEST_F(QtWindowTest, ARecordIsEnteredThroughTheSmallWindows) {
   writeFile("HISCORE.DAT", QByteArray(160, '\0'));  // five empty entries: any score is a record
   start({800, 600});
   newGame(2024);
-  for (int x = 1; x <= zaf::kColumns && fe_->qtTimer(TimerId::Timer1).isActive(); ++x)
-    for (int y = 1; y <= zaf::kRows && fe_->qtTimer(TimerId::Timer1).isActive(); ++y)
+  for (int x = 1; x <= zaf::kColumns && fe_->qtTimer(TimerId::GameClock).isActive(); ++x)
+    for (int y = 1; y <= zaf::kRows && fe_->qtTimer(TimerId::GameClock).isActive(); ++y)
       if (form().field(x, y).armed) ClickForm(window(), {FieldLeft(x) + 16.0, FieldTop(y) + 16.0});
-  FormWindow& name = window(program_->Form2);
+  FormWindow& name = window(program_->name());
   ASSERT_TRUE(name.isVisible());
   EXPECT_EQ(name.size(), QSize(313, 234));  // 400 x 300 at the main window's scale
-  const QRect desk = QGuiApplication::primaryScreen()->availableGeometry();
-  EXPECT_EQ(name.pos(), QPoint(desk.x() + (desk.width() - 313) / 2, desk.y() + (desk.height() - 234) / 2));
   EXPECT_EQ(name.focusWidget(), name.edit());
   TypeText(name.edit(), "Zsófi");
   QTest::keyClick(name.edit(), Qt::Key_Return);
-  FormWindow& summary = window(program_->Form3);
+  FormWindow& summary = window(program_->summary());
   ASSERT_TRUE(summary.isVisible());
   EXPECT_FALSE(name.isVisible());
-  EXPECT_EQ(form().name[0]->text, "Zsófi");
+  EXPECT_EQ(form().tableName(0).text, "Zsófi");
   QTest::keyClick(&summary, Qt::Key_Space);
   EXPECT_FALSE(summary.isVisible());
 }
@@ -300,24 +306,23 @@ TEST_F(QtWindowTest, AnErrorOfTheCloseIsShownBeforeTheEnd) {
   start({1024, 768}, std::make_unique<FailingRestore>());
   QString text;
   watch([&](QWidget* w) { text = AnswerErrorBox(w); });
-  clickForm(CentreOf(form().Image2));  // the red cross: the box opens inside the close
+  clickForm(CentreOf(form().exitButton()));  // the red cross: the box opens inside the close
   EXPECT_EQ(text, "A call to an OS function failed.");
   EXPECT_FALSE(window().isVisible());
 }
 
 TEST_F(QtWindowTest, TheButtonsShowTheHandAndTheirTooltips) {
   start();
-  const QPoint exit = window().toWindow({235, 711, 1, 1}).topLeft();
-  QTest::mouseMove(&window(), exit);
+  QTest::mouseMove(&window(), QPoint(235, 711));  // the exit button
   EXPECT_EQ(window().cursor().shape(), Qt::PointingHandCursor);
-  QTest::mouseMove(&window(), window().toWindow({100, 380, 1, 1}).topLeft());
+  QTest::mouseMove(&window(), QPoint(100, 380));
   EXPECT_EQ(window().cursor().shape(), Qt::ArrowCursor);
 }
 
 // A few seeded games through the real widgets, the rules' invariants after every event.
 TEST_F(QtWindowTest, FiveGamesThroughTheQtWindowsKeepEveryInvariant) {
   start();
-  QtTable table(*program_, *fe_);
+  QtTable table(*program_, *fe_, random_);
   zaf::Player player;
   for (std::uint64_t seed = 1; seed <= 5; ++seed) {
     const zaf::GameResult r = player.play(table, seed);

@@ -20,7 +20,7 @@
 #include "MemoryFiles.h"
 #include "Program.h"
 #include "RecordingScreen.h"
-#include "ScaledHits.h"
+#include "Shell.h"
 #include "Win32FrontEnd.h"
 
 namespace zaf::ui::win32 {
@@ -126,7 +126,7 @@ class FrontEndTest : public testing::Test {
              std::unique_ptr<zaf::desktop::Display> display = zaf::desktop::RefusingDisplay()) {
     stop();
     fe = std::make_unique<Win32FrontEnd>(::GetModuleHandleW(nullptr));
-    program = std::make_unique<Program>(*fe, std::move(display), files);
+    program = std::make_unique<Program>(*fe, std::move(display), files, random);
     fe->start(*program, client);
     Pump();
   }
@@ -136,7 +136,7 @@ class FrontEndTest : public testing::Test {
     Pump();
   }
 
-  TForm1& form() { return program->Form1; }
+  MainWindow& form() { return program->main(); }
   HWND main() { return fe->mainWindow().handle(); }
   HWND handle(const Form& f) { return fe->window(f)->handle(); }
 
@@ -148,11 +148,11 @@ class FrontEndTest : public testing::Test {
   }
   // A click on a point of the main window's form.
   void clickForm(double x, double y) {
-    const Scaling& s = fe->mainWindow().scaling();
+    const Fit& s = fe->mainWindow().fit();
     click(main(), s.x(x), s.y(y));
   }
   void newGame(std::uint64_t seed) {
-    form().random().Seed(seed);
+    random.Seed(seed);
     clickForm(50, 710);
   }
   // The one field that a click disarmed, or (0, 0).
@@ -164,25 +164,28 @@ class FrontEndTest : public testing::Test {
   }
 
   zaf::MemoryFiles files;
+  zaf::Random random;
   std::unique_ptr<Win32FrontEnd> fe;
   std::unique_ptr<Program> program;
 };
 
-TEST_F(FrontEndTest, AScaledWindowPassesEveryPixelToTheFieldBeneathIt) {
-  start(RECT{0, 0, kScaledWidth, kScaledHeight});
-  ASSERT_DOUBLE_EQ(fe->mainWindow().scaling().scale, 800.0 / 1024.0);
-  for (const ScaledHit& h : kScaledHits) {
-    SCOPED_TRACE(testing::Message() << "pixel (" << h.px << ", " << h.py << ")");
+// The window pixel goes to the window layer's fit: at 800 x 600 pixel (484, 234) is form
+// point (620.2, 300.2), the first pixel of field (11, 9), and (483, 234) still (10, 9).
+TEST_F(FrontEndTest, AScaledWindowPassesThePixelThroughTheFit) {
+  start(RECT{0, 0, 800, 600});
+  ASSERT_DOUBLE_EQ(fe->mainWindow().fit().scale, 800.0 / 1024.0);
+  const std::pair<POINT, std::pair<int, int>> hits[] = {{{484, 234}, {11, 9}}, {{483, 234}, {10, 9}}};
+  for (const auto& [pixel, field] : hits) {
     newGame(7);
-    click(main(), h.px, h.py);
-    EXPECT_EQ(disarmed(), std::make_pair(h.x, h.y));
+    click(main(), pixel.x, pixel.y);
+    EXPECT_EQ(disarmed(), field);
   }
 }
 
 // On a wide screen the form is centred; the margins beside it take no click.
 TEST_F(FrontEndTest, TheMarginsOfAWideScreenTakeNoClick) {
   start(RECT{0, 0, 1200, 768});
-  ASSERT_EQ(fe->mainWindow().scaling().scale, 1.0);
+  ASSERT_EQ(fe->mainWindow().fit().scale, 1.0);
   newGame(7);
   click(main(), 1200 - 40, 100);  // right of the form: column 22's strip would reach here
   EXPECT_EQ(disarmed(), std::make_pair(0, 0));
@@ -194,7 +197,7 @@ TEST_F(FrontEndTest, ADoubleClickOnTheNewGameButtonDealsOnce) {
   start();
   newGame(3);
   const zaf::Board first = form().game().board();
-  form().random().Seed(4);
+  random.Seed(4);
   // As the system sends it: a press and a release, then a press that is a double click.
   const LPARAM at = MAKELPARAM(50, 710);
   ::SendMessageW(main(), WM_LBUTTONDOWN, MK_LBUTTON, at);
@@ -208,6 +211,12 @@ TEST_F(FrontEndTest, ADoubleClickOnTheNewGameButtonDealsOnce) {
   expected.newGame();
   EXPECT_EQ(form().game().board().FieldCode, expected.board().FieldCode);
   EXPECT_NE(form().game().board().FieldCode, first.FieldCode);
+}
+
+// A key pressed and let go, as the system sends it.
+void PressKey(HWND w, WPARAM key) {
+  ::SendMessageW(w, WM_KEYDOWN, key, 1);
+  ::SendMessageW(w, WM_KEYUP, key, LPARAM(0xC0000001));
 }
 
 void Type(HWND edit, const std::wstring& text) {
@@ -235,9 +244,9 @@ std::wstring TextOf(HWND edit) {
 TEST_F(FrontEndTest, TheNameBoxTakesWhatTheFileCanHold) {
   start();
   bool closed = false;
-  program->Form2.ShowModal(1234, [&] { closed = true; });
+  program->name().show(1234, [&] { closed = true; });
   Pump();
-  HWND edit = fe->window(program->Form2)->edit();
+  HWND edit = fe->window(program->name())->edit();
   ASSERT_NE(edit, nullptr);
   EXPECT_EQ(::GetFocus(), edit);
 
@@ -254,34 +263,47 @@ TEST_F(FrontEndTest, TheNameBoxTakesWhatTheFileCanHold) {
   ::SendMessageW(edit, WM_PASTE, 0, 0);
   EXPECT_EQ(TextOf(edit), L"Zs\u00f3fi\u20ac\u0151Kincs" + std::wstring(8, L'x'));
 
-  EXPECT_EQ(program->Form2.name(), "Zs\xC3\xB3" "fi\xE2\x82\xAC\xC5\x91" "Kincsxxxxxxxx");
-  ::SendMessageW(edit, WM_KEYDOWN, VK_RETURN, 1);
+  EXPECT_EQ(program->name().name(), "Zs\xC3\xB3" "fi\xE2\x82\xAC\xC5\x91" "Kincsxxxxxxxx");
+  PressKey(edit, VK_RETURN);
   EXPECT_TRUE(closed);
-  EXPECT_FALSE(::IsWindowVisible(handle(program->Form2)));
+  EXPECT_FALSE(::IsWindowVisible(handle(program->name())));
   EXPECT_TRUE(::IsWindowEnabled(main()));
 }
 
-// The summary window opens in the middle of the screen at the main window's scale, and the
-// main window takes no input until it closes; Space closes it.
-TEST_F(FrontEndTest, TheSmallWindowsAreModalAndCentred) {
+// The summary window goes where the window layer puts it, and the main window takes no
+// input until it closes; Space closes it.
+TEST_F(FrontEndTest, TheSmallWindowsAreModalAndGoWhereTheyArePut) {
   start(RECT{0, 0, 800, 600});
-  program->Form3.ShowModal(zaf::Totals{});
+  program->summary().show(zaf::Totals{});
   Pump();
-  HWND summary = handle(program->Form3);
+  HWND summary = handle(program->summary());
   ASSERT_TRUE(::IsWindowVisible(summary));
   EXPECT_FALSE(::IsWindowEnabled(main()));
   RECT r{};
   ::GetWindowRect(summary, &r);
-  const int width = int(std::lround(399 * 800.0 / 1024)), height = int(std::lround(300 * 800.0 / 1024));
-  EXPECT_EQ(r.right - r.left, width);
-  EXPECT_EQ(r.bottom - r.top, height);
-  const int screenWidth = ::GetSystemMetrics(SM_CXSCREEN), screenHeight = ::GetSystemMetrics(SM_CYSCREEN);
-  EXPECT_EQ(r.left, (screenWidth - width) / 2);
-  EXPECT_EQ(r.top, (screenHeight - height) / 2);
+  const PixelRect at = SmallWindow(program->summary().desc().width, program->summary().desc().height, fe->mainClient(), fe->desk());
+  EXPECT_EQ((PixelRect{r.left, r.top, r.right, r.bottom}), at);
+  EXPECT_EQ(at.width(), int(std::lround(399 * 800.0 / 1024)));
 
-  ::SendMessageW(summary, WM_KEYDOWN, VK_SPACE, 1);
+  PressKey(summary, VK_SPACE);
   EXPECT_FALSE(::IsWindowVisible(summary));
   EXPECT_TRUE(::IsWindowEnabled(main()));
+}
+
+// Windows sends a held key again and again with bit 30 set: Enter held on the name window
+// closes it, and its repeats do not close the summary that follows.
+TEST_F(FrontEndTest, AHeldKeyActsOnce) {
+  start();
+  program->name().show(1, [this] { program->summary().show(zaf::Totals{}); });
+  Pump();
+  ::SendMessageW(fe->window(program->name())->edit(), WM_KEYDOWN, VK_RETURN, 1);
+  HWND summary = handle(program->summary());
+  ASSERT_TRUE(::IsWindowVisible(summary));
+  for (int i = 0; i < 3; ++i) ::SendMessageW(summary, WM_KEYDOWN, VK_RETURN, LPARAM(0x40000001));
+  EXPECT_TRUE(::IsWindowVisible(summary));
+  ::SendMessageW(summary, WM_KEYUP, VK_RETURN, LPARAM(0xC0000001));
+  PressKey(summary, VK_RETURN);
+  EXPECT_FALSE(::IsWindowVisible(summary));
 }
 
 // Where a text is drawn, "&" is a character, never the mark of a mnemonic.
@@ -295,7 +317,7 @@ TEST(GdiPainterTest, TextIsDrawnAsPlainText) {
   Pictures pictures(::GetModuleHandleW(nullptr));
   Fonts fonts;
   const FormDesc desc{"Test", "", 200, 40, {255, 255, 255}, {}, {}};
-  GdiPainter painter(dc, Scaling{}, desc, pictures, fonts, zaf::art::TileLook::Catalogue);
+  GdiPainter painter(dc, Fit{}, desc, pictures, fonts, zaf::art::TileLook::Catalogue);
   const FontDesc font{Face::Arial, 20, false, false, {0, 0, 0}};
   // The inked columns of a text drawn from the left.
   const auto inked = [&](const char* text) {
@@ -374,7 +396,7 @@ TEST_F(FrontEndTest, TheButtonsShowTheHand) {
   EXPECT_EQ(cursorAt(150, 600), ::LoadCursorW(nullptr, IDC_ARROW));  // the high-score box
 }
 
-// Timer1 is the game clock: a dealt game's treasure value drains through the main window's
+// The game clock: a dealt game's treasure value drains through the main window's
 // timer.
 TEST_F(FrontEndTest, TheClockTicksThroughTheMainWindowsTimer) {
   start();
@@ -392,13 +414,13 @@ TEST_F(FrontEndTest, F11TogglesTheFullScreen) {
   EXPECT_EQ(client.right, screenWidth);
   EXPECT_EQ(client.bottom, screenHeight);
 
-  ::SendMessageW(main(), WM_KEYDOWN, VK_F11, 1);
+  PressKey(main(), VK_F11);
   EXPECT_FALSE(fe->fullScreen());
   EXPECT_NE(::GetWindowLongPtrW(main(), GWL_STYLE) & WS_CAPTION, 0);
   ::GetClientRect(main(), &client);
   EXPECT_LT(client.right, screenWidth);
 
-  ::SendMessageW(main(), WM_KEYDOWN, VK_F11, 1);
+  PressKey(main(), VK_F11);
   EXPECT_TRUE(fe->fullScreen());
   EXPECT_EQ(::GetWindowLongPtrW(main(), GWL_STYLE) & WS_CAPTION, 0);
   ::GetClientRect(main(), &client);

@@ -13,7 +13,7 @@
 #include <thread>
 
 #include "Processes.h"
-#include "Scaling.h"
+#include "Fit.h"
 #include "ShellProcess.h"
 
 namespace zaf::wine {
@@ -77,7 +77,7 @@ class Game {
   void click(double x, double y) const {
     RECT client{};
     ::GetClientRect(window_, &client);
-    const auto at = ui::win32::Scaling::Fit(client.right, client.bottom, 1024, 768);
+    const auto at = ui::Fit::Of(client.right, client.bottom, 1024, 768);
     const LPARAM pixel = MAKELPARAM(at.x(x), at.y(y));
     ::PostMessageW(window_, WM_MOUSEMOVE, 0, pixel);
     ::PostMessageW(window_, WM_LBUTTONDOWN, MK_LBUTTON, pixel);

@@ -11,18 +11,18 @@
 namespace zaf::ui::qt {
 
 void ClickForm(FormWindow& window, Point p) {
-  const QRect r = window.toWindow({int(p.x), int(p.y), 1, 1});
-  const QPoint at = r.topLeft();
+  const QPoint at(window.fit().x(p.x), window.fit().y(p.y));
   QTest::mouseMove(&window, at);
   QTest::mouseClick(&window, Qt::LeftButton, {}, at);
 }
 
 Point CentreOf(const Control& c) { return {c.rect.left + c.rect.width / 2.0, c.rect.top + c.rect.height / 2.0}; }
 
-QtTable::QtTable(Program& program, QtFrontEnd& frontEnd) : program_(program), fe_(frontEnd) {
+QtTable::QtTable(Program& program, QtFrontEnd& frontEnd, zaf::Random& random)
+    : program_(program), fe_(frontEnd), random_(random) {
   // The clock ticks when the player says so; the timer itself still runs as the window
   // switches it.
-  fe_.qtTimer(TimerId::Timer1).blockSignals(true);
+  fe_.qtTimer(TimerId::GameClock).blockSignals(true);
   // An error box opens in a loop of its own once the event in hand is done: answer it there.
   watcher_.setInterval(1);
   QObject::connect(&watcher_, &QTimer::timeout, [this] {
@@ -34,12 +34,12 @@ QtTable::QtTable(Program& program, QtFrontEnd& frontEnd) : program_(program), fe
   watcher_.start();
 }
 
-QtTable::~QtTable() { fe_.qtTimer(TimerId::Timer1).blockSignals(false); }
+QtTable::~QtTable() { fe_.qtTimer(TimerId::GameClock).blockSignals(false); }
 
-void QtTable::newGame() { ClickForm(fe_.mainWindow(), CentreOf(program_.Form1.Image3)); }
+void QtTable::newGame() { ClickForm(fe_.mainWindow(), CentreOf(program_.main().newGameButton())); }
 
 void QtTable::tick() {
-  if (clockOn()) program_.Form1.timer(TimerId::Timer1);
+  if (clockOn()) program_.tick(TimerId::GameClock);
 }
 
 bool QtTable::click(int x, int y) {
@@ -54,22 +54,22 @@ bool QtTable::click(int x, int y) {
 }
 
 void QtTable::answerModal() {
-  FormWindow* name = fe_.window(program_.Form2);
+  FormWindow* name = fe_.window(program_.name());
   if (name && name->isVisible()) {
     ++records_;
     // The previous name is offered selected: typing replaces it.
     QTest::keyClicks(name->edit(), QStringLiteral("Kincs %1").arg(records_));
-    ClickForm(*name, CentreOf(program_.Form2.Image2));
+    ClickForm(*name, CentreOf(program_.name().okButton()));
   }
-  FormWindow* summary = fe_.window(program_.Form3);
+  FormWindow* summary = fe_.window(program_.summary());
   if (summary && summary->isVisible()) {
     ++summaries_;
-    ClickForm(*summary, CentreOf(program_.Form3.Image7));
+    ClickForm(*summary, CentreOf(program_.summary().okButton()));
   }
 }
 
 void QtTable::check(std::vector<std::string>& violations) const {
-  CheckWhatTheBoardShows(program_.Form1, violations);
+  CheckWhatTheBoardShows(program_.main(), violations);
   for (const std::string& e : errors_) violations.push_back("error box: " + e);
 }
 

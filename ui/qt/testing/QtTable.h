@@ -20,15 +20,16 @@ Point CentreOf(const Control& c);
 
 class QtTable final : public zaf::Table {
  public:
-  QtTable(Program& program, QtFrontEnd& frontEnd);
+  // random: the generator the program deals from.
+  QtTable(Program& program, QtFrontEnd& frontEnd, zaf::Random& random);
   ~QtTable() override;
 
-  const zaf::Game& game() const override { return program_.Form1.game(); }
-  void seed(std::uint64_t seed) override { program_.Form1.random().Seed(seed); }
+  const zaf::Game& game() const override { return program_.main().game(); }
+  void seed(std::uint64_t seed) override { random_.Seed(seed); }
   void newGame() override;
   void tick() override;
-  bool clockOn() const override { return fe_.qtTimer(TimerId::Timer1).isActive(); }
-  bool takesClick(int x, int y) const override { return program_.Form1.field(x, y).armed; }
+  bool clockOn() const override { return fe_.qtTimer(TimerId::GameClock).isActive(); }
+  bool takesClick(int x, int y) const override { return program_.main().field(x, y).armed; }
   bool click(int x, int y) override;
   // The board shows what the rules hold; no error box came up.
   void check(std::vector<std::string>& violations) const override;
@@ -42,6 +43,7 @@ class QtTable final : public zaf::Table {
 
   Program& program_;
   QtFrontEnd& fe_;
+  zaf::Random& random_;
   QTimer watcher_;
   std::vector<std::string> errors_;
   int records_ = 0;

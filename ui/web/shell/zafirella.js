@@ -9,11 +9,9 @@ var Module = (function () {
   const ctx = canvas.getContext("2d", { alpha: false });
   const nameBox = $("name");
 
-  // The windows by the game's numbers: the main window fills the page, the small ones lie
-  // centred over it at its scale.
-  const MAIN = 1, NAME = 2;
-  const windows = { 1: { w: 1024, h: 768, x: 0, y: 0, shown: true }, 2: { shown: false }, 3: { shown: false } };
-  let modal = 0;  // the small window shown, 0 for none
+  // The small window open: 2 the name window, 3 the summary, 0 none.
+  const NAME = 2;
+  let modal = 0;
 
   // Pictures: the asset tool's PNGs for Windows, by name and percent (TILE12_150.png).
   const PERCENTS = [100, 125, 150, 200, 300];
@@ -24,10 +22,10 @@ var Module = (function () {
                  'Arial, "Liberation Sans", Arimo, Helvetica, sans-serif',
                  'Arial, "Liberation Sans", Arimo, Helvetica, sans-serif'];
 
-  // The fit: device pixels per form pixel, and where the main form's corner lies.
+  // The main window's fit as the game computed it (device pixels per form pixel, where the
+  // form's corner lies), for the menu's place and the pictures' scale.
   let dpr = 1, scale = 1, ox = 0, oy = 0, percent = 100;
-  const X = (x) => Math.round(ox + x * scale);
-  const Y = (y) => Math.round(oy + y * scale);
+  const percentOf = (s) => PERCENTS.find((p) => p >= s * 100 - 0.5) || PERCENTS[PERCENTS.length - 1];
 
   const shell = {};
   const stats = { firstFrame: 0, lastInput: 0, lastPaintEnd: 0, paints: 0 };
@@ -58,21 +56,25 @@ var Module = (function () {
   const game = (name, ...args) => call(() => Module.ccall(name, null, args.map(() => "number"), args, { async: true }));
   const idle = () => ready && !running;
 
-  // ---- layout ----
+  // ---- layout: the canvas holds the page's device pixels; the game fits its windows ----
   function layout() {
     dpr = window.devicePixelRatio || 1;
     const cssW = document.documentElement.clientWidth, cssH = document.documentElement.clientHeight;
     canvas.width = Math.max(1, Math.round(cssW * dpr));
     canvas.height = Math.max(1, Math.round(cssH * dpr));
-    scale = Math.min(canvas.width / 1024, canvas.height / 768);
-    ox = (canvas.width - 1024 * scale) / 2;
-    oy = (canvas.height - 768 * scale) / 2;
-    percent = PERCENTS.find((p) => p >= scale * 100 - 0.5) || PERCENTS[PERCENTS.length - 1];
-    for (const n of [2, 3]) place(n);
-    placeNameBox();
-    placeMenu();
-    invalidateAll();
+    if (started) game("zaf_resize", canvas.width, canvas.height);
   }
+  let started = false;
+  shell.mainFit = (x, y, s) => {
+    ox = x; oy = y; scale = s;
+    percent = percentOf(s);
+    placeMenu();
+  };
+  shell.nameBox = (l, t, r, b, fontPixels, maxLength) => {
+    Object.assign(nameBox.style, { left: l / dpr + "px", top: t / dpr + "px", width: (r - l) / dpr + "px",
+                                   height: (b - t) / dpr + "px", fontSize: fontPixels / dpr + "px" });
+    nameBox.maxLength = maxLength || 524288;
+  };
   // The page's menu lies beside the form where the screen leaves room, else in the form's
   // top-right corner, a spot that neither the board nor the side panel uses.
   function placeMenu() {
@@ -86,23 +88,6 @@ var Module = (function () {
                             width: w + "px", height: h + "px", fontSize: Math.max(8, h - 2) + "px" });
   }
 
-  function place(n) {
-    const w = windows[n];
-    if (!w.w) return;
-    // Centred on the page, in whole device pixels, as the form's own pixels snap.
-    w.x = Math.round((canvas.width - w.w * scale) / 2);
-    w.y = Math.round((canvas.height - w.h * scale) / 2);
-  }
-  function placeNameBox() {
-    const w = windows[NAME], e = w.edit;
-    if (!w.shown || !e) return;
-    const l = w.x + Math.round(e.left * scale), t = w.y + Math.round(e.top * scale);
-    nameBox.style.left = l / dpr + "px";
-    nameBox.style.top = t / dpr + "px";
-    nameBox.style.width = (w.x + Math.round((e.left + e.width) * scale) - l) / dpr + "px";
-    nameBox.style.height = (w.y + Math.round((e.top + e.height) * scale) - t) / dpr + "px";
-    nameBox.style.fontSize = (e.font * scale) / dpr + "px";
-  }
 
   // ---- painting: only what changed, once the event in hand is done ----
   let dirty = null;  // device rect {l, t, r, b}
@@ -118,13 +103,7 @@ var Module = (function () {
       requestAnimationFrame(() => { frameAsked = false; paintNow(); });
     }
   }
-  function invalidateAll() { addDirty(0, 0, canvas.width, canvas.height); }
-  function origin(n) { return n === MAIN ? [ox, oy] : [windows[n].x, windows[n].y]; }
-  shell.invalidate = (n, l, t, w, h) => {
-    if (!windows[n] || !windows[n].shown) return;
-    const [x0, y0] = origin(n);
-    addDirty(x0 + l * scale - 1, y0 + t * scale - 1, x0 + (l + w) * scale + 1, y0 + (t + h) * scale + 1);
-  };
+  shell.invalidate = (l, t, r, b) => addDirty(l, t, r, b);
 
   let missing = 0;  // pictures a paint wanted that are still loading
   function paintNow() {
@@ -133,26 +112,7 @@ var Module = (function () {
     dirty = null;
     const began = performance.now();
     missing = 0;
-    for (const n of [MAIN, modal]) {
-      if (!n) continue;
-      const w = windows[n];
-      const [x0, y0] = origin(n);
-      // The main window also paints the margins beside the form, in its colour.
-      const l = n === MAIN ? d.l : Math.max(d.l, x0), t = n === MAIN ? d.t : Math.max(d.t, y0);
-      const r = n === MAIN ? d.r : Math.min(d.r, Math.round(x0 + w.w * scale));
-      const b = n === MAIN ? d.b : Math.min(d.b, Math.round(y0 + w.h * scale));
-      if (r <= l || b <= t) continue;
-      ctx.save();
-      ctx.beginPath();
-      ctx.rect(l, t, r - l, b - t);
-      ctx.clip();
-      paintOrigin = [x0, y0];
-      const fl = Math.floor((l - x0) / scale) - 1, ft = Math.floor((t - y0) / scale) - 1;
-      const fr = Math.ceil((r - x0) / scale) + 1, fb = Math.ceil((b - y0) / scale) + 1;
-      Module._zaf_paint(n, fl, ft, fr - fl, fb - ft);
-      ctx.restore();
-    }
-    paintOrigin = [ox, oy];
+    Module._zaf_paint(d.l, d.t, d.r, d.b);
     stats.paints++;
     stats.lastPaintEnd = performance.now();
     stats.lastPaintTook = stats.lastPaintEnd - began;
@@ -162,13 +122,25 @@ var Module = (function () {
       setTimeout(prefetch, 0);
     }
   }
-  let paintOrigin = [0, 0];
-  const PX = (x) => Math.round(paintOrigin[0] + x * scale);
-  const PY = (y) => Math.round(paintOrigin[1] + y * scale);
-
-  shell.fillRect = (l, t, w, h, r, g, b) => {
-    ctx.fillStyle = `rgb(${r},${g},${b})`;
-    ctx.fillRect(PX(l), PY(t), PX(l + w) - PX(l), PY(t + h) - PY(t));
+  // The window being painted: where its form's corner lies and its scale. Every rectangle
+  // comes in device pixels, snapped by the game; a picture's own size is this side's.
+  let paintX = 0, paintY = 0, paintScale = 1;
+  const PX = (x) => Math.round(paintX + x * paintScale);
+  const PY = (y) => Math.round(paintY + y * paintScale);
+  function clip(l, t, r, b) {
+    ctx.beginPath();
+    ctx.rect(l, t, r - l, b - t);
+    ctx.clip();
+  }
+  shell.beginPaint = (l, t, r, b, x, y, s) => {
+    ctx.save();
+    clip(l, t, r, b);
+    paintX = x; paintY = y; paintScale = s;
+  };
+  shell.endPaint = () => ctx.restore();
+  shell.fillRect = (l, t, r, b, red, green, blue) => {
+    ctx.fillStyle = `rgb(${red},${green},${blue})`;
+    ctx.fillRect(l, t, r - l, b - t);
   };
 
   // Pictures load when first drawn; the area is repainted when they arrive. A picture of
@@ -189,7 +161,7 @@ var Module = (function () {
     return pic;
   }
   function picture(name, area) {
-    const pic = load(name, percent);
+    const pic = load(name, percentOf(paintScale));
     if (pic.ready) return pic.image;
     pic.areas.push(area);
     for (const p of PERCENTS.slice().reverse()) {
@@ -216,37 +188,33 @@ var Module = (function () {
     cleared.set(image, c);
     return c;
   }
-  shell.drawPicture = (art, index, l, t, w, h, whiteTransparent) => {
+  shell.drawPicture = (art, index, l, t, r, b, formLeft, formTop, whiteTransparent) => {
     const kind = ART[art];
     if (!kind) return;
     const name = kind === "TILE" || kind === "SOUND" ? kind + index : kind;
     const [pw, ph] = SIZE[kind];
-    const dw = PX(l + pw) - PX(l), dh = PY(t + ph) - PY(t);
-    const image = picture(name, [PX(l), PY(t), PX(l + w), PY(t + h)]);
+    const x = PX(formLeft), y = PY(formTop), dw = PX(formLeft + pw) - x, dh = PY(formTop + ph) - y;
+    const image = picture(name, [l, t, r, b]);
     if (!image) { ++missing; return; }
     ctx.save();
-    ctx.beginPath();
-    ctx.rect(PX(l), PY(t), PX(l + w) - PX(l), PY(t + h) - PY(t));
-    ctx.clip();
+    clip(l, t, r, b);
     // The stored scale is the next one up: a small step down needs no costly filter.
     ctx.imageSmoothingQuality = dw < image.naturalWidth * 0.75 ? "high" : "low";
-    ctx.drawImage(whiteTransparent ? withoutWhite(image) : image, PX(l), PY(t), dw, dh);
+    ctx.drawImage(whiteTransparent ? withoutWhite(image) : image, x, y, dw, dh);
     ctx.restore();
   };
   function font(face, height, bold, italic) {
     return `${italic ? "italic " : ""}${bold ? "bold " : ""}${height}px ${FACES[face] || FACES[2]}`;
   }
-  shell.drawText = (l, t, w, h, text, face, height, bold, italic, r, g, b, align) => {
+  shell.drawText = (l, t, r, b, text, formLeft, formTop, formWidth, face, height, bold, italic, red, green, blue, align) => {
     ctx.save();
-    ctx.beginPath();
-    ctx.rect(PX(l), PY(t), PX(l + w) - PX(l), PY(t + h) - PY(t));
-    ctx.clip();
-    ctx.setTransform(scale, 0, 0, scale, paintOrigin[0], paintOrigin[1]);
+    clip(l, t, r, b);
+    ctx.setTransform(paintScale, 0, 0, paintScale, paintX, paintY);
     ctx.font = font(face, height, bold, italic);
-    ctx.fillStyle = `rgb(${r},${g},${b})`;
+    ctx.fillStyle = `rgb(${red},${green},${blue})`;
     ctx.textBaseline = "top";
     ctx.textAlign = align === 1 ? "center" : align === 2 ? "right" : "left";
-    ctx.fillText(text, align === 1 ? l + w / 2 : align === 2 ? l + w : l, t);
+    ctx.fillText(text, align === 1 ? formLeft + formWidth / 2 : align === 2 ? formLeft + formWidth : formLeft, formTop);
     ctx.restore();
   };
   shell.textWidth = (text, face, height, bold, italic) => {
@@ -273,27 +241,17 @@ var Module = (function () {
     });
   }
 
-  // ---- windows ----
-  shell.showModal = (n, w, h, edit) => {
-    Object.assign(windows[n], { w, h, shown: true, edit });
+  // ---- windows: the game places them; the page shows which one is open ----
+  shell.shown = (n) => {
     modal = n;
-    place(n);
-    if (edit) {
-      nameBox.maxLength = edit.maxLength || 524288;
-      nameBox.style.display = "block";
-      placeNameBox();
-    }
-    shell.invalidate(n, 0, 0, w, h);
-    document.body.dataset.window = n === NAME ? "name" : "summary";
+    document.body.dataset.window = n === NAME ? "name" : n ? "summary" : "";
+    if (n === NAME) nameBox.style.display = "block";
+    else { nameBox.style.display = "none"; nameBox.blur(); }
   };
-  shell.hide = (n) => {
-    const w = windows[n];
-    if (!w.shown) return;
-    shell.invalidate(n, 0, 0, w.w, w.h);
-    w.shown = false;
-    if (modal === n) modal = 0;
-    if (n === NAME) { nameBox.style.display = "none"; nameBox.blur(); }
-    document.body.dataset.window = modal === NAME ? "name" : modal ? "summary" : "";
+  shell.fullScreen = (on) => {
+    if (on && !document.fullscreenElement && document.documentElement.requestFullscreen)
+      document.documentElement.requestFullscreen().catch(() => {});
+    else if (!on && document.fullscreenElement) document.exitFullscreen().catch(() => {});
   };
   shell.editText = () => nameBox.value;
   shell.focusEdit = () => { nameBox.focus(); nameBox.select(); };
@@ -314,6 +272,15 @@ var Module = (function () {
   nameBox.addEventListener("input", (e) => { if (!e.isComposing) checkName(); });
   nameBox.addEventListener("compositionend", checkName);
   nameBox.addEventListener("focus", () => { lastName = nameBox.value; });
+  // A paste brings the first line of what was copied, as on the desktop.
+  nameBox.addEventListener("paste", (e) => {
+    const text = e.clipboardData && e.clipboardData.getData("text");
+    if (!text || !idle()) return;
+    e.preventDefault();
+    const line = Module.UTF8ToString(Module.ccall("zaf_first_line", "number", ["string"], [text]));
+    nameBox.setRangeText(line, nameBox.selectionStart, nameBox.selectionEnd, "end");
+    checkName();
+  });
 
   // ---- the error box: opens once the event in hand is done; the game goes on after it ----
   const errors = [];
@@ -384,19 +351,13 @@ var Module = (function () {
   };
   $("again").addEventListener("click", () => location.reload());
 
-  // ---- pointer: mouse and touch alike; a tap is a click ----
+  // ---- pointer: mouse and touch alike; a tap is a click. The game is handed the device
+  // pixel under the pointer and decides which window it reaches. ----
   let hand = false, tip = "";
   let lastPress = { time: -1e9, x: 0, y: 0 };
-  function target(e) {
+  function at(e) {
     const rect = canvas.getBoundingClientRect();
-    // The centre of the device pixel under the pointer, in the form's pixels.
-    const px = Math.floor((e.clientX - rect.left) * dpr) + 0.5, py = Math.floor((e.clientY - rect.top) * dpr) + 0.5;
-    if (modal) {
-      const w = windows[modal];
-      const x = (px - w.x) / scale, y = (py - w.y) / scale;
-      return x >= 0 && y >= 0 && x < w.w && y < w.h ? { n: modal, x, y } : null;
-    }
-    return { n: MAIN, x: (px - ox) / scale, y: (py - oy) / scale };
+    return [(e.clientX - rect.left) * dpr, (e.clientY - rect.top) * dpr];
   }
   const blocked = () => !ready || ended || errorOpen();
   canvas.addEventListener("pointerdown", (e) => {
@@ -405,64 +366,56 @@ var Module = (function () {
     if (e.button !== 0 || blocked()) return;
     e.preventDefault();
     canvas.setPointerCapture(e.pointerId);
-    if (modal === NAME) e.preventDefault();
-    const at = target(e);
-    if (!at) return;
     // The second press of a double click is taken but makes no click, as on the desktop.
     const double = e.timeStamp - lastPress.time < 500 && Math.abs(e.clientX - lastPress.x) < 5 &&
                    Math.abs(e.clientY - lastPress.y) < 5;
     lastPress = double ? { time: -1e9, x: 0, y: 0 } : { time: e.timeStamp, x: e.clientX, y: e.clientY };
     stats.lastInput = e.timeStamp;
-    game("zaf_mouse", at.n, 0, at.x, at.y, double ? 1 : 0);
+    game("zaf_pointer", 0, ...at(e), double ? 1 : 0);
   });
   canvas.addEventListener("pointerup", (e) => {
     if (e.button !== 0 || blocked()) return;
-    const at = target(e);
     stats.lastInput = e.timeStamp;
-    game("zaf_mouse", at ? at.n : modal || MAIN, 1, at ? at.x : -1, at ? at.y : -1, 0);
+    game("zaf_pointer", 1, ...at(e), 0);
   });
   canvas.addEventListener("pointermove", (e) => {
     if (blocked() || e.pointerType !== "mouse") return;
-    const at = target(e);
-    if (!at) return;
-    game("zaf_mouse", at.n, 2, at.x, at.y, 0);
-    call(() => {
-      const h = Module._zaf_hand(at.n, at.x, at.y) !== 0;
-      const t = Module._zaf_tooltip(at.n, at.x, at.y);
-      const text = t ? Module.UTF8ToString(t) : "";
-      if (h !== hand) { hand = h; canvas.style.cursor = h ? "pointer" : "default"; }
-      if (text !== tip) { tip = text; canvas.title = text; }
-    });
+    game("zaf_pointer", 2, ...at(e), 0);
   });
+  shell.pointerLooks = (h, text) => {
+    if (h !== hand) { hand = h; canvas.style.cursor = h ? "pointer" : "default"; }
+    if (text !== tip) { tip = text; canvas.title = text; }
+  };
   canvas.addEventListener("contextmenu", (e) => e.preventDefault());
 
-  // ---- keys: Enter, Escape and Space go to the window on top; a held key acts once ----
-  const KEYS = { Enter: 0, Escape: 1, " ": 2 };
+  // ---- keys: every press, release and repeat of Enter, Escape, Space and F11 goes to the
+  // game, which decides what acts (a held key acts once) ----
+  const KEYS = { Enter: 0, Escape: 1, " ": 2, F11: 3 };
+  const mine = (e) => e.target.closest && e.target.closest("#menu, #menu-button, #ended, #error");
   document.addEventListener("keydown", (e) => {
     unlockAudio();
-    if (e.key === "F11") {
-      e.preventDefault();
-      toggleFullScreen();
-      return;
-    }
     if (errorOpen()) {
       if (e.key === "Enter" || e.key === "Escape" || e.key === " ") { e.preventDefault(); if (!e.repeat) closeError(); }
       return;
     }
-    if (!(e.key in KEYS) || blocked() || e.target.closest("#menu, #menu-button, #ended")) return;
+    if (!(e.key in KEYS) || blocked() || mine(e)) return;
     // The name box keeps every key but those that close its window.
     if (e.target === nameBox && e.key === " ") return;
     e.preventDefault();
-    if (e.repeat) return;
-    game("zaf_key", modal || MAIN, KEYS[e.key]);
+    game("zaf_key", KEYS[e.key], 1, e.repeat ? 1 : 0);
   });
+  document.addEventListener("keyup", (e) => {
+    if (e.key in KEYS && ready && !ended) game("zaf_key", KEYS[e.key], 0, 0);
+  });
+  window.addEventListener("blur", () => { if (ready && !ended) game("zaf_keys_lost"); });
 
-  // ---- full screen: asked for on the player's click or key, never forced ----
-  function toggleFullScreen() {
-    if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
-    else if (document.documentElement.requestFullscreen) document.documentElement.requestFullscreen().catch(() => {});
-  }
-  $("fullscreen").addEventListener("click", () => { $("menu").classList.remove("open"); toggleFullScreen(); });
+  // ---- full screen: asked for on the player's click or key (the game's F11), never forced ----
+  $("fullscreen").addEventListener("click", () => {
+    $("menu").classList.remove("open");
+    if (!ready || ended) return;
+    game("zaf_key", KEYS.F11, 1, 0);
+    game("zaf_key", KEYS.F11, 0, 0);
+  });
   $("menu-button").addEventListener("click", () => { unlockAudio(); $("menu").classList.toggle("open"); });
 
   // ---- HISCORE.DAT in and out, byte for byte ----
@@ -493,11 +446,14 @@ var Module = (function () {
     call(async () => {
       const at = Module._malloc(Math.max(1, bytes.length));
       Module.HEAPU8.set(bytes, at);
+      let replaced = 0;
       try {
-        await Module.ccall("zaf_import", null, ["number", "number"], [at, size], { async: true });
+        replaced = await Module.ccall("zaf_import", "number", ["number", "number"], [at, size], { async: true });
       } finally {
         Module._free(at);
       }
+      // The page starts again from the stored table, which now is the one loaded.
+      if (replaced) location.reload();
     });
   });
 
@@ -512,6 +468,8 @@ var Module = (function () {
 
   // ---- start ----
   layout();
+  // Until the game has fitted its window, a guess of that fit picks the pictures' scale.
+  percent = percentOf(Math.min(canvas.width / 1024, canvas.height / 768));
   // What the first frame shows loads while the game does: the side panel, and the rules on a
   // first visit or the idle board on a later one.
   let stored = null;
@@ -523,7 +481,8 @@ var Module = (function () {
     onRuntimeInitialized() {
       stats.runtime = performance.now();
       ready = true;
-      call(() => Module.ccall("zaf_start", null, [], [], { async: true }));
+      started = true;
+      call(() => Module.ccall("zaf_start", null, ["number", "number"], [canvas.width, canvas.height], { async: true }));
     },
   };
 })();

@@ -1,5 +1,5 @@
 // The main window's form description: the side panel's controls, lowest first.
-#include "uMain.h"
+#include "MainWindow.h"
 
 namespace zaf::ui {
 namespace {
@@ -15,18 +15,25 @@ constexpr FontDesc kCredit{Face::Arial, 11, false, false, {128, 128, 128}};
 constexpr FontDesc kPopUp{Face::TimesNewRoman, 13, true, false, {128, 64, 64}};
 
 constexpr ControlDesc kControls[] = {
+  // The side panel
   {.name = "Image1", .kind = Kind::Picture, .left = 9, .top = 9, .width = 280, .height = 753,
    .picture = {Art::PanelBackground}},
+  // The exit button
   {.name = "Image2", .kind = Kind::Picture, .left = 207, .top = 683, .width = 57, .height = 56,
    .tooltip = "Kilépés", .hand = true},
+  // The new-game button
   {.name = "Image3", .kind = Kind::Picture, .left = 23, .top = 682, .width = 55, .height = 56,
    .tooltip = "Új játék", .hand = true},
+  // The treasure's worth now
   {.name = "lblPont", .kind = Kind::Label, .left = 152, .top = 234, .width = 76, .height = 42,
    .font = &kPont, .align = Align::Right, .text = "0"},
+  // The game's total
   {.name = "lblOssz", .kind = Kind::Label, .left = 39, .top = 358, .width = 189, .height = 55,
    .font = &kOssz, .align = Align::Center, .text = "0"},
+  // Treasures still to find
   {.name = "lblZsak", .kind = Kind::Label, .left = 224, .top = 300, .width = 25, .height = 23,
    .font = &kZsak, .align = Align::Center},
+  // The table of the five best: names
   {.name = "name1", .kind = Kind::Label, .left = 40, .top = 528, .width = 150, .height = 13,
    .font = &kName, .opaque = true, .text = "Kalandor"},
   {.name = "name2", .kind = Kind::Label, .left = 40, .top = 552, .width = 150, .height = 13,
@@ -37,6 +44,7 @@ constexpr ControlDesc kControls[] = {
    .font = &kName, .opaque = true, .text = "Kalandor"},
   {.name = "name5", .kind = Kind::Label, .left = 40, .top = 624, .width = 150, .height = 13,
    .font = &kName, .opaque = true, .text = "Kalandor"},
+  // ... and scores
   {.name = "score1", .kind = Kind::Label, .left = 208, .top = 528, .width = 24, .height = 13,
    .font = &kScore, .opaque = true, .autoSize = true, .text = "3000"},
   {.name = "score2", .kind = Kind::Label, .left = 208, .top = 552, .width = 24, .height = 13,
@@ -47,16 +55,22 @@ constexpr ControlDesc kControls[] = {
    .font = &kScore, .opaque = true, .autoSize = true, .text = "3000"},
   {.name = "score5", .kind = Kind::Label, .left = 208, .top = 624, .width = 24, .height = 13,
    .font = &kScore, .opaque = true, .autoSize = true, .text = "3000"},
+  // The sound button
   {.name = "Image5", .kind = Kind::Picture, .left = 138, .top = 682, .width = 57, .height = 57,
    .picture = {Art::Sound, 1}, .whiteTransparent = true, .tooltip = "Hang be/kikapcsolása", .hand = true},
+  // The last gain
   {.name = "lblPlus", .kind = Kind::Label, .left = 38, .top = 414, .width = 189, .height = 24,
    .font = &kPlus, .align = Align::Center},
+  // The rules picture, over the board
   {.name = "Image4", .kind = Kind::Picture, .left = 296, .top = 8, .width = 718, .height = 750,
    .picture = {Art::Rules}, .visible = false},
+  // The rules button
   {.name = "Image6", .kind = Kind::Picture, .left = 80, .top = 682, .width = 57, .height = 57,
    .tooltip = "Játékszabály", .hand = true},
+  // The credit line
   {.name = "Label1", .kind = Kind::Label, .left = 11, .top = 749, .width = 265, .height = 13,
    .font = &kCredit, .align = Align::Center, .text = "Zafirella 1.0 – kincskereső logikai játék"},
+  // The gain pop-up
   {.name = "Panel1", .kind = Kind::Panel, .left = 0, .top = 0, .width = 41, .height = 17,
    .font = &kPopUp, .align = Align::Center, .opaque = true, .background = {255, 201, 147},
    .visible = false},
@@ -64,6 +78,6 @@ constexpr ControlDesc kControls[] = {
 
 }  // namespace
 
-const FormDesc Form1Desc{"Form1", "Zafirella", 1024, 768, {255, 255, 255}, kWindowFont, kControls};
+const FormDesc MainWindowDesc{"Form1", "Zafirella", 1024, 768, {255, 255, 255}, kWindowFont, kControls};
 
 }  // namespace zaf::ui

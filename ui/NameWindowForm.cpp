@@ -1,5 +1,5 @@
 // The name window's form description, lowest control first.
-#include "uHisco.h"
+#include "NameWindow.h"
 
 namespace zaf::ui {
 namespace {
@@ -9,20 +9,25 @@ constexpr FontDesc kScore{Face::TimesNewRoman, 32, true, false, {0, 64, 0}};
 constexpr FontDesc kName{Face::TimesNewRoman, 19, true, false, {0, 0, 0}};
 
 constexpr ControlDesc kControls[] = {
+  // The background
   {.name = "Image1", .kind = Kind::Picture, .left = 0, .top = 0, .width = 400, .height = 300,
    .picture = {Art::NameBackground}},
+  // The OK button
   {.name = "Image2", .kind = Kind::Picture, .left = 168, .top = 216, .width = 65, .height = 65,
    .picture = {Art::OkButton}, .hand = true},
+  // The score
   {.name = "Label1", .kind = Kind::Label, .left = 240, .top = 80, .width = 142, .height = 36,
    .font = &kScore, .align = Align::Right, .opaque = true},
+  // The prompt
   {.name = "Label2", .kind = Kind::Label, .left = 16, .top = 160, .width = 369, .height = 13,
    .align = Align::Center, .opaque = true, .text = "Írd be a neved, kincskereső!"},
+  // The name box
   {.name = "Edit1", .kind = Kind::Edit, .left = 16, .top = 176, .width = 369, .height = 28,
    .font = &kName, .maxLength = 20},
 };
 
 }  // namespace
 
-const FormDesc Form2Desc{"Form2", "Új rekord!", 400, 300, {255, 255, 255}, kWindowFont, kControls};
+const FormDesc NameWindowDesc{"Form2", "Új rekord!", 400, 300, {255, 255, 255}, kWindowFont, kControls};
 
 }  // namespace zaf::ui

@@ -1,5 +1,5 @@
 // The summary window's form description, lowest control first.
-#include "uEnd.h"
+#include "SummaryWindow.h"
 
 namespace zaf::ui {
 namespace {
@@ -51,6 +51,6 @@ constexpr ControlDesc kControls[] = {
 }  // namespace
 
 // The button-face colour lies under the background picture, which is one pixel wider.
-const FormDesc Form3Desc{"Form3", "Játék vége", 399, 300, {240, 240, 240}, kWindowFont, kControls};
+const FormDesc SummaryWindowDesc{"Form3", "Játék vége", 399, 300, {240, 240, 240}, kWindowFont, kControls};
 
 }  // namespace zaf::ui

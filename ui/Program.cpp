@@ -1,0 +1,53 @@
+// One run: start, keys, ticks and the close.
+#include "Program.h"
+
+namespace zaf::ui {
+
+Program::Program(FrontEnd& frontEnd, std::unique_ptr<zaf::desktop::Display> display, zaf::FileSystem& files,
+                 zaf::Random& random, Options options)
+    : frontEnd_(frontEnd),
+      display_(std::move(display)),
+      session_(*display_, frontEnd),
+      options_(options),
+      name_(frontEnd),
+      summary_(frontEnd),
+      main_(frontEnd, name_, summary_, files, random, options, [this] { end(); }) {
+  // Before any window is on the screen: the icons are saved and the display switched while
+  // the player still sees the desktop as it was.
+  session_.begin(options_.windowed);
+}
+
+void Program::start() {
+  frontEnd_.placeMain(place_.start(options_, session_.tookOver(), frontEnd_.desk()));
+  main_.open();
+}
+
+void Program::keyDown(Form& window, Key key, bool repeat) {
+  if (!keys_.press(key, repeat) || ending_) return;
+  if (key == Key::F11 && &window == &main_) {
+    frontEnd_.placeMain(place_.toggle(frontEnd_.desk(), frontEnd_.mainClient()));
+    return;
+  }
+  // A small window takes the keys while it is open; the main window waits for it.
+  if (&window == &main_ && (name_.shown() || summary_.shown())) return;
+  window.keyPress(key);
+}
+
+void Program::keyUp(Key key) { keys_.release(key); }
+
+void Program::keysLost() { keys_.releaseAll(); }
+
+void Program::tick(TimerId timer) {
+  if (!ending_) main_.tick(timer);
+}
+
+void Program::end() {
+  if (ending_) return;
+  ending_ = true;
+  name_.close();
+  summary_.close();
+  session_.end();
+  frontEnd_.quit();
+}
+
+}  // namespace zaf::ui
