@@ -57,8 +57,10 @@ EMSCRIPTEN_KEEPALIVE void zaf_pointer(int kind, double x, double y, int doubleCl
 
 // key: 0 Enter, 1 Escape, 2 Space, 3 F11; down: pressed (repeat: held) or released.
 EMSCRIPTEN_KEEPALIVE void zaf_key(int key, int down, int repeat) {
+  // By name, not by the enum's order: the shell's numbers stay put when keys are added.
+  constexpr zaf::ui::Key kKeys[] = {zaf::ui::Key::Enter, zaf::ui::Key::Escape, zaf::ui::Key::Space, zaf::ui::Key::F11};
   if (!program || key < 0 || key > 3) return;
-  const auto k = static_cast<zaf::ui::Key>(key);
+  const zaf::ui::Key k = kKeys[key];
   if (down) program->keyDown(frontEnd.keyWindow(), k, repeat != 0);
   else program->keyUp(k);
 }
