@@ -1,0 +1,296 @@
+"""Headless Chromium for the browser tests and benchmarks: the site served from a folder on
+127.0.0.1, pages driven through the DevTools protocol (screenshots, mouse, touch, keys, the
+network), and the layout of the game's board on a page of a given size."""
+
+import base64
+import http.server
+import io
+import json
+import os
+import shutil
+import socket
+import subprocess
+import tempfile
+import threading
+import time
+
+import websocket
+from PIL import Image
+
+COLUMNS, ROWS = 22, 23
+
+
+class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    def log_message(self, *args):
+        pass
+
+    def end_headers(self):
+        # Every visit revalidates, as a host with no cache headers would be treated: the
+        # warm-cache figures then measure the browser's cache, not a lucky expiry.
+        self.send_header("Cache-Control", "no-cache")
+        super().end_headers()
+
+
+class QuietServer(http.server.ThreadingHTTPServer):
+    def handle_error(self, request, client_address):
+        pass  # a page that went away mid-response
+
+
+class Site:
+    """The site's folder served by Python's http.server, as scripts/play --web does."""
+
+    def __init__(self, folder, port=0):
+        handler = lambda *a, **k: QuietHandler(*a, directory=folder, **k)
+        self.server = QuietServer(("127.0.0.1", port), handler)
+        self.server.daemon_threads = True
+        self.port = self.server.server_address[1]
+        self.url = f"http://127.0.0.1:{self.port}/"
+        self.thread = threading.Thread(target=self.server.serve_forever, daemon=True)
+        self.thread.start()
+
+    def stop(self):
+        """Cuts the network: nothing answers on the port any more."""
+        self.server.shutdown()
+        self.server.server_close()
+
+
+def chromium():
+    for name in ("chromium", "chromium-browser"):
+        path = shutil.which(name)
+        if path:
+            return path
+    raise RuntimeError("no chromium (scripts/deps/web.txt)")
+
+
+class Browser:
+    """One headless Chromium with a fresh profile, removed when it closes."""
+
+    def __init__(self, extra_args=()):
+        self.profile = tempfile.mkdtemp(prefix="zafirella-chromium-")
+        args = [chromium(), "--headless=new", "--no-sandbox", "--disable-gpu", "--no-first-run",
+                "--disable-background-networking", "--disable-component-update", "--disable-sync",
+                "--user-data-dir=" + self.profile, "--remote-debugging-port=0",
+                "--autoplay-policy=user-gesture-required", "--enable-precise-memory-info",
+                *extra_args, "about:blank"]
+        self.process = subprocess.Popen(args, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        port_file = os.path.join(self.profile, "DevToolsActivePort")
+        deadline = time.time() + 30
+        while not os.path.exists(port_file) or os.path.getsize(port_file) == 0:
+            if time.time() > deadline or self.process.poll() is not None:
+                raise RuntimeError("chromium did not start")
+            time.sleep(0.05)
+        time.sleep(0.05)
+        with open(port_file) as f:
+            port, path = f.read().split("\n")[:2]
+        self.ws = websocket.create_connection(f"ws://127.0.0.1:{port}{path}", timeout=60, suppress_origin=True)
+        self.next_id = 0
+        self.events = []
+
+    def send(self, method, params=None, session=None, timeout=60):
+        self.next_id += 1
+        message = {"id": self.next_id, "method": method, "params": params or {}}
+        if session:
+            message["sessionId"] = session
+        self.ws.send(json.dumps(message))
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            reply = json.loads(self.ws.recv())
+            if reply.get("id") == self.next_id:
+                if "error" in reply:
+                    raise RuntimeError(f"{method}: {reply['error']}")
+                return reply.get("result", {})
+            if "method" in reply:
+                self.events.append(reply)
+        raise TimeoutError(method)
+
+    def page(self, width=1024, height=768, ratio=1, mobile=False, touch=False):
+        target = self.send("Target.createTarget", {"url": "about:blank"})["targetId"]
+        session = self.send("Target.attachToTarget", {"targetId": target, "flatten": True})["sessionId"]
+        return Page(self, target, session, width, height, ratio, mobile, touch)
+
+    def close(self):
+        try:
+            self.send("Browser.close", timeout=5)
+        except Exception:
+            pass
+        try:
+            self.process.wait(10)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.wait()
+        shutil.rmtree(self.profile, ignore_errors=True)
+
+
+class Page:
+    def __init__(self, browser, target, session, width, height, ratio, mobile, touch):
+        self.browser, self.target, self.session = browser, target, session
+        self.width, self.height, self.ratio = width, height, ratio
+        self.send("Page.enable")
+        self.send("Runtime.enable")
+        self.send("Emulation.setDeviceMetricsOverride",
+                  {"width": width, "height": height, "deviceScaleFactor": ratio, "mobile": mobile})
+        if touch:
+            self.send("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
+
+    def send(self, method, params=None, timeout=60):
+        return self.browser.send(method, params, self.session, timeout)
+
+    def goto(self, url):
+        self.send("Page.navigate", {"url": url})
+        self.wait("document.readyState === 'complete'")
+
+    def reload(self, ignore_cache=False):
+        self.send("Page.reload", {"ignoreCache": ignore_cache})
+        time.sleep(0.2)
+        self.wait("document.readyState === 'complete'")
+
+    def eval(self, expression, timeout=60):
+        result = self.send("Runtime.evaluate", {"expression": expression, "awaitPromise": True,
+                                                "returnByValue": True}, timeout)
+        if "exceptionDetails" in result:
+            raise RuntimeError(f"{expression}: {result['exceptionDetails']}")
+        return result["result"].get("value")
+
+    def wait(self, expression, timeout=30):
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            try:
+                if self.eval(expression):
+                    return
+            except RuntimeError:
+                pass
+            time.sleep(0.05)
+        raise TimeoutError(expression)
+
+    def wait_game(self, timeout=30):
+        """The game runs and its first frame, every picture in it, is on the canvas."""
+        self.wait("typeof Module === 'object' && Module.zaf && Module.zaf.stats.firstFrame > 0", timeout)
+        self.settle()
+
+    def settle(self):
+        """Every event handed to the game so far has been handled and painted."""
+        self.eval("new Promise(r => requestAnimationFrame(() => requestAnimationFrame(r)))")
+
+    def screenshot(self, keep_as=None):
+        data = base64.b64decode(self.send("Page.captureScreenshot", {"format": "png"})["data"])
+        if keep_as:
+            os.makedirs(os.path.dirname(keep_as), exist_ok=True)
+            with open(keep_as, "wb") as f:
+                f.write(data)
+        return Image.open(io.BytesIO(data)).convert("RGB")
+
+    def click(self, x, y):
+        """A left click at CSS pixel (x, y)."""
+        for kind in ("mouseMoved", "mousePressed", "mouseReleased"):
+            self.send("Input.dispatchMouseEvent", {"type": kind, "x": x, "y": y, "button": "left",
+                                                   "buttons": 1 if kind == "mousePressed" else 0, "clickCount": 1})
+
+    def tap(self, x, y):
+        self.send("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": [{"x": x, "y": y}]})
+        self.send("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
+
+    def key(self, key, code=None, text=None):
+        params = {"key": key, "code": code or key, "windowsVirtualKeyCode": {"Enter": 13, "Escape": 27, " ": 32}.get(key, 0)}
+        if text:
+            params["text"] = text
+        self.send("Input.dispatchKeyEvent", {"type": "keyDown", **params})
+        self.send("Input.dispatchKeyEvent", {"type": "keyUp", **params})
+
+    def type(self, text):
+        """Typed as an input method commits it, character by character."""
+        for ch in text:
+            self.send("Input.insertText", {"text": ch})
+
+    def table(self):
+        """The stored HISCORE.DAT's bytes, or None."""
+        text = self.eval("localStorage.getItem('zafirella/HISCORE.DAT')")
+        return None if text is None else base64.b64decode(text)
+
+    def set_table(self, data):
+        self.eval(f"localStorage.setItem('zafirella/HISCORE.DAT', '{base64.b64encode(data).decode()}')")
+
+    def window(self):
+        """The small window shown: 'name', 'summary' or ''."""
+        return self.eval("document.body.dataset.window || ''")
+
+    def layout(self):
+        return Layout(self.width, self.height, self.ratio)
+
+    def close(self):
+        self.browser.send("Target.closeTarget", {"targetId": self.target})
+
+
+class Layout:
+    """Where the 1024 x 768 form lies on a page, as the shell fits it: device pixels for
+    screenshots, CSS pixels for input."""
+
+    def __init__(self, width, height, ratio):
+        self.ratio = ratio
+        self.cw, self.ch = round(width * ratio), round(height * ratio)
+        self.scale = min(self.cw / 1024, self.ch / 768)
+        self.ox, self.oy = (self.cw - 1024 * self.scale) / 2, (self.ch - 768 * self.scale) / 2
+
+    def device(self, x, y):
+        return round(self.ox + x * self.scale), round(self.oy + y * self.scale)
+
+    def css(self, x, y):
+        """The CSS point over form point (x, y)."""
+        return (self.ox + x * self.scale) / self.ratio, (self.oy + y * self.scale) / self.ratio
+
+    @staticmethod
+    def field_left(x):
+        return 268 + 32 * x
+
+    @staticmethod
+    def field_top(y):
+        return 32 * y - 17
+
+    def square(self, x, y):
+        """The device pixels of field (x, y)'s square, less a pixel at each edge."""
+        l, t = self.device(self.field_left(x), self.field_top(y))
+        r, b = self.device(self.field_left(x) + 32, self.field_top(y) + 32)
+        return (l + 1, t + 1, r - 1, b - 1)
+
+    def field(self, x, y):
+        return self.css(self.field_left(x) + 16, self.field_top(y) + 16)
+
+    def small(self, w, h, x, y):
+        """The CSS point over (x, y) of a small window of w x h form pixels."""
+        left = round((self.cw - w * self.scale) / 2)
+        top = round((self.ch - h * self.scale) / 2)
+        return (left + x * self.scale) / self.ratio, (top + y * self.scale) / self.ratio
+
+
+def squares(shot, layout):
+    """Each field's square, column by column (index (x - 1) * ROWS + y - 1), shrunk to 16 x 16:
+    at a scale where a square is no whole number of pixels, one picture lands on its pixels
+    a little differently from field to field."""
+    out = []
+    for x in range(1, COLUMNS + 1):
+        for y in range(1, ROWS + 1):
+            out.append(shot.crop(layout.square(x, y)).resize((16, 16), Image.BILINEAR).tobytes())
+    return out
+
+
+def same(a, b):
+    """Whether two squares show the same picture."""
+    return sum(abs(p - q) for p, q in zip(a, b)) / len(a) < 10
+
+
+def looks(sq):
+    """The squares grouped by the picture they show, largest group first: lists of indices."""
+    groups = []
+    for i, s in enumerate(sq):
+        for g in groups:
+            if same(sq[g[0]], s):
+                g.append(i)
+                break
+        else:
+            groups.append([i])
+    return sorted(groups, key=len, reverse=True)
+
+
+def free_port():
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]

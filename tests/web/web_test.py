@@ -1,0 +1,357 @@
+"""The browser's game in headless Chromium: the site as built, served from 127.0.0.1, played
+through the DevTools protocol with real mouse, touch and key events, screenshots and storage.
+    web_test.py SITE SHOTS [unittest arguments, e.g. FirstVisit]"""
+
+import os
+import struct
+import sys
+import tempfile
+import time
+import unittest
+
+from browser import COLUMNS, ROWS, Browser, Site, looks, same, squares
+
+SITE = SHOTS = None
+COVERED, OBSTACLES = 376, 130
+
+
+def entry(name, points, stamp=45000.0):
+    """A 32-byte entry of HISCORE.DAT; name in Windows-1250."""
+    raw = name.encode("cp1250")
+    return bytes([len(raw)]) + raw.ljust(20, b"\0") + b"\0" + struct.pack("<Hd", points, stamp)
+
+
+def names_and_points(data):
+    return [(data[i * 32 + 1:i * 32 + 1 + data[i * 32]].decode("cp1250"), struct.unpack_from("<H", data, i * 32 + 22)[0])
+            for i in range(5)]
+
+
+# Ranks 3 to 5 at 0 points: any positive score is a record.
+OPEN_TABLE = b"".join(entry("Kalandor", 60000 if rank <= 2 else 0) for rank in range(1, 6))
+
+
+class WebTest(unittest.TestCase):
+    size = (1024, 768, 1)
+    touch = False
+
+    def setUp(self):
+        self.site = Site(SITE)
+        self.browser = Browser()
+        self.page = self.open()
+
+    def tearDown(self):
+        self.browser.close()
+        try:
+            self.site.stop()
+        except Exception:
+            pass
+
+    def open(self, table=None):
+        w, h, r = self.size
+        page = self.browser.page(w, h, r, mobile=self.touch, touch=self.touch)
+        page.goto(self.site.url)
+        page.wait_game()
+        if table is not None:
+            page.set_table(table)
+            page.reload()
+            page.wait_game()
+        return page
+
+    def shot(self, name, page=None):
+        w, h, r = self.size
+        return (page or self.page).screenshot(os.path.join(SHOTS, f"{w}x{h}@{r}", name))
+
+    def press(self, page, x, y):
+        """A click, or a tap on a touch screen, at CSS pixel (x, y)."""
+        (page.tap if self.touch else page.click)(x, y)
+
+    def new_game(self, page=None):
+        """Starts a game; its board's squares and the indices of the covered fields."""
+        page = page or self.page
+        self.press(page, *page.layout().css(50, 710))
+        deadline = time.time() + 10
+        while True:
+            page.settle()
+            sq = squares(page.screenshot(), page.layout())
+            covered = looks(sq)[0]
+            if len(covered) == COVERED or time.time() > deadline:
+                return sq, covered
+
+    def turned(self, page, sq, i):
+        """Whether field i shows another picture than in sq."""
+        return not same(squares(page.screenshot(), page.layout())[i], sq[i])
+
+    def play_to_end(self, page, sq, covered):
+        """Reveals every covered field, column by column, until a small window opens."""
+        layout = page.layout()
+        for n, i in enumerate(sorted(covered)):
+            if n % 8 == 0 and page.window():
+                break
+            self.press(page, *layout.field(i // ROWS + 1, i % ROWS + 1))
+        page.wait("document.body.dataset.window", 10)
+        page.settle()
+        return page.window()
+
+
+class FirstVisit(WebTest):
+    def test_the_defaults_are_stored_and_the_rules_show(self):
+        self.assertEqual(names_and_points(self.page.table()), [("Kalandor", p) for p in (5000, 4000, 3000, 2000, 1000)])
+        shot = self.shot("first-visit.png")
+        layout = self.page.layout()
+        # The rules picture, mostly white, lies where the board would be.
+        white = sum(shot.getpixel(layout.device(layout.field_left(x) + 16, layout.field_top(y) + 16)) == (255, 255, 255)
+                    for x in range(1, COLUMNS + 1) for y in range(1, ROWS + 1))
+        self.assertGreater(white, 300)
+
+
+class Play(WebTest):
+    def test_a_whole_game_to_the_summary_keeps_the_record(self):
+        page = self.open(OPEN_TABLE)
+        sq, covered = self.new_game(page)
+        self.shot("new-game.png", page)
+        groups = looks(sq)
+        self.assertEqual(len(covered), COVERED)
+        # 130 obstacles in two looks: every other field is covered.
+        self.assertEqual(len(groups), 3)
+        self.assertEqual(len(groups[1]) + len(groups[2]), OBSTACLES)
+
+        # A click turns a field.
+        first = min(covered)
+        self.press(page, *page.layout().field(first // ROWS + 1, first % ROWS + 1))
+        page.settle()
+        self.assertTrue(self.turned(page, sq, first))
+
+        self.assertEqual(self.play_to_end(page, sq, covered), "name", "the game ended without a record")
+        self.shot("name-window.png", page)
+        self.assertTrue(page.eval("document.activeElement === document.getElementById('name')"))
+        page.type("Zsófi")
+        page.settle()
+        self.shot("name-typed.png", page)
+        self.press(page, *page.layout().small(400, 300, 200, 248))  # its OK button
+        page.wait("document.body.dataset.window === 'summary'", 10)
+        page.settle()
+        self.shot("summary-window.png", page)
+
+        # The record, saved before the summary opened, in Windows-1250.
+        data = page.table()
+        self.assertEqual(len(data), 160)
+        self.assertIn(b"\x05Zs\xf3fi", data)
+        self.assertIn("Zsófi", [n for n, _ in names_and_points(data)])
+
+        # Reload: the table is still there, and the summary's OK goes back to the board.
+        page.reload()
+        page.wait_game()
+        self.assertEqual(page.table(), data)
+        self.shot("after-reload.png", page)
+
+    def test_a_name_being_typed_is_kept_when_the_tab_closes(self):
+        page = self.open(OPEN_TABLE)
+        sq, covered = self.new_game(page)
+        self.assertEqual(self.play_to_end(page, sq, covered), "name")
+        page.type("Ákos")
+        page.settle()
+        page.reload()
+        page.wait_game()
+        self.assertIn("Ákos", [n for n, _ in names_and_points(page.table())])
+
+    def test_two_pages_saving_at_once_keep_both_records(self):
+        first = self.open(OPEN_TABLE)
+        second = self.browser.page(*self.size)
+        second.goto(self.site.url)
+        second.wait_game()
+        for page, name in ((first, "Első"), (second, "Második")):
+            page.send("Page.bringToFront")
+            sq, covered = self.new_game(page)
+            self.assertEqual(self.play_to_end(page, sq, covered), "name")
+            page.type(name)
+        # A third page holds the table's lock while both names go in: neither save may
+        # touch the table until it is released, then each merges with the other's record.
+        holder = self.browser.page(*self.size)
+        holder.goto(self.site.url + "manifest.webmanifest")
+        holder.eval("new Promise(granted => navigator.locks.request('zafirella/HISCORE.DAT', "
+                    "() => { granted(); return new Promise(r => { window.release = r; }); }))")
+        before = first.table()
+        for page in (first, second):
+            page.send("Page.bringToFront")
+            page.key("Enter", text="\r")
+        time.sleep(1)
+        self.assertEqual(first.table(), before)
+        holder.eval("window.release()")
+        for page in (first, second):
+            page.wait("document.body.dataset.window === 'summary'", 10)
+        names = [n for n, _ in names_and_points(first.table())]
+        self.assertIn("Első", names)
+        self.assertIn("Második", names)
+
+
+    def test_a_lock_held_too_long_gives_the_error_box_and_the_record_waits(self):
+        page = self.open(OPEN_TABLE)
+        sq, covered = self.new_game(page)
+        self.assertEqual(self.play_to_end(page, sq, covered), "name")
+        page.type("Vár")
+        holder = self.browser.page(*self.size)
+        holder.goto(self.site.url + "manifest.webmanifest")
+        holder.eval("new Promise(granted => navigator.locks.request('zafirella/HISCORE.DAT', "
+                    "() => { granted(); return new Promise(r => { window.release = r; }); }))")
+        page.send("Page.bringToFront")
+        page.key("Enter", text="\r")
+        page.wait("document.getElementById('error').classList.contains('open')", 20)
+        self.assertIn("File access denied", page.eval("document.getElementById('error-text').textContent"))
+        self.assertNotIn("Vár", [n for n, _ in names_and_points(page.table())])
+        holder.eval("window.release()")
+        page.key("Enter", text="\r")
+        # The game goes on; the next save that works takes the waiting record along.
+        page.wait("document.body.dataset.window === ''", 10)
+        sq, covered = self.new_game(page)
+        self.assertEqual(self.play_to_end(page, sq, covered), "name")
+        page.type("Újra")
+        page.key("Enter", text="\r")
+        page.wait("document.body.dataset.window === 'summary'", 10)
+        names = [n for n, _ in names_and_points(page.table())]
+        self.assertIn("Vár", names)
+        self.assertIn("Újra", names)
+
+
+class ImportExport(WebTest):
+    def export(self):
+        folder = tempfile.mkdtemp(prefix="zafirella-download-")
+        self.browser.send("Browser.setDownloadBehavior", {"behavior": "allow", "downloadPath": folder})
+        self.page.click(*self.menu())
+        self.page.eval("document.getElementById('export').click()")
+        path = os.path.join(folder, "HISCORE.DAT")
+        deadline = time.time() + 10
+        while not os.path.exists(path) and time.time() < deadline:
+            time.sleep(0.05)
+        time.sleep(0.2)
+        with open(path, "rb") as f:
+            return f.read()
+
+    def menu(self):
+        return self.page.eval("(() => { const r = document.getElementById('menu-button').getBoundingClientRect();"
+                              " return [r.x + r.width / 2, r.y + r.height / 2]; })()")
+
+    def load(self, data):
+        path = os.path.join(tempfile.mkdtemp(prefix="zafirella-upload-"), "HISCORE.DAT")
+        with open(path, "wb") as f:
+            f.write(data)
+        doc = self.page.send("DOM.getDocument")["root"]["nodeId"]
+        node = self.page.send("DOM.querySelector", {"nodeId": doc, "selector": "#import-file"})["nodeId"]
+        self.page.send("DOM.setFileInputFiles", {"nodeId": node, "files": [path]})
+        time.sleep(0.3)
+        self.page.settle()
+
+    def error(self):
+        return self.page.eval("document.getElementById('error').classList.contains('open') ? "
+                              "document.getElementById('error-text').textContent : ''")
+
+    def test_a_table_goes_in_and_out_byte_for_byte(self):
+        self.assertEqual(self.export(), self.page.table())
+        mine = b"".join(entry(n, p, 46000.5 + p) for n, p in
+                        (("Őrző Ödön", 9000), ("Šárka", 7000), ("Kalandor", 3000), ("Łucja", 200), ("", 0)))
+        mine = mine[:21] + b"\x7f" + mine[22:]  # the reserved byte travels too
+        self.load(mine)
+        self.assertEqual(self.error(), "")
+        self.assertEqual(self.page.table(), mine)
+        self.shot("imported.png")
+        self.assertEqual(self.export(), mine)
+
+    def test_a_file_that_is_no_table_is_refused(self):
+        before = self.page.table()
+        for broken in (b"not a table", OPEN_TABLE + b"\0", bytes([30]) + OPEN_TABLE[1:]):
+            with self.subTest(size=len(broken)):
+                self.load(broken)
+                self.assertIn("nem Zafirella-ranglista", self.error())
+                self.page.eval("document.getElementById('error-ok').click()")
+                self.assertEqual(self.page.table(), before)
+
+
+class FullStorage(WebTest):
+    def test_a_full_storage_gives_the_error_box_and_the_game_goes_on(self):
+        # The page's origin with no table and no room left: the first visit cannot store one.
+        self.page.eval("""(() => {
+            localStorage.clear();
+            let chunk = 'x'.repeat(1 << 20), i = 0;
+            while (chunk.length) {
+              try { localStorage.setItem('fill' + i++, chunk); } catch (e) { chunk = chunk.slice(0, chunk.length >> 1); }
+            }
+        })()""")
+        self.page.reload()
+        self.page.wait("document.getElementById('error').classList.contains('open')", 20)
+        self.assertIn("Disk full", self.page.eval("document.getElementById('error-text').textContent"))
+        self.shot("storage-full.png")
+        self.page.key("Enter", text="\r")
+        self.page.wait("!document.getElementById('error').classList.contains('open')")
+        self.page.wait_game()
+        sq, covered = self.new_game()
+        self.assertEqual(len(covered), COVERED)
+        self.page.eval("localStorage.clear()")
+
+
+class Touch(WebTest):
+    size = (844, 390, 3)
+    touch = True
+
+    def test_a_tap_reveals_a_field(self):
+        sq, covered = self.new_game()
+        self.assertEqual(len(covered), COVERED)
+        first = min(covered)
+        self.press(self.page, *self.page.layout().field(first // ROWS + 1, first % ROWS + 1))
+        self.page.settle()
+        self.assertTrue(self.turned(self.page, sq, first))
+        self.shot("tapped.png")
+
+
+class Keyboard(WebTest):
+    def test_f2_deals_the_arrows_move_and_space_reveals(self):
+        page = self.page
+        page.key("F2")
+        deadline = time.time() + 10
+        while True:
+            page.settle()
+            sq = squares(page.screenshot(), page.layout())
+            covered = looks(sq)[0]
+            if len(covered) == COVERED or time.time() > deadline:
+                break
+        self.assertEqual(len(covered), COVERED)
+        first = min(covered)
+        x, y = first // ROWS + 1, first % ROWS + 1
+        # The cursor starts in the middle, at (11, 12).
+        for _ in range(abs(x - 11)):
+            page.key("ArrowRight" if x > 11 else "ArrowLeft")
+        for _ in range(abs(y - 12)):
+            page.key("ArrowDown" if y > 12 else "ArrowUp")
+        page.key(" ", "Space")
+        page.settle()
+        self.assertTrue(self.turned(page, sq, first))
+        self.shot("keys.png")
+
+
+class Sizes(WebTest):
+    def test_the_board_fits_every_screen(self):
+        for size in ((1024, 768, 1), (1920, 1080, 2), (844, 390, 3)):
+            with self.subTest(size=size):
+                self.size = size
+                page = self.open(OPEN_TABLE)
+                sq, covered = self.new_game(page)
+                self.shot("board.png", page)
+                self.assertEqual(len(covered), COVERED)
+                page.close()
+
+
+class Offline(WebTest):
+    def test_after_one_visit_the_page_plays_without_a_network(self):
+        # The offline cache holds the page and the pictures of its scale.
+        self.page.wait("navigator.serviceWorker.controller !== null", 20)
+        self.page.wait("""caches.keys().then(async (k) => k.length === 1 &&
+                          (await (await caches.open(k[0])).keys()).length >= 60)""", 30)
+        self.site.stop()
+        self.page.reload()
+        self.page.wait_game()
+        sq, covered = self.new_game()
+        self.assertEqual(len(covered), COVERED)
+        self.shot("offline.png")
+
+
+if __name__ == "__main__":
+    SITE, SHOTS = sys.argv[1], sys.argv[2]
+    unittest.main(argv=[sys.argv[0], *sys.argv[3:]], verbosity=2)

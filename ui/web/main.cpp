@@ -1,0 +1,138 @@
+// The page's game: the program made once, and the calls through which the shell
+// (zafirella.js) hands it the canvas's size, the player's input, the timers' ticks and the
+// repaints. Pointer positions are the canvas's device pixels.
+#include <emscripten/emscripten.h>
+
+#include <iterator>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "Desktop.h"
+#include "FileSystem.h"
+#include "HiscoreRec.h"
+#include "NameRule.h"
+#include "Program.h"
+#include "Random.h"
+#include "WebFrontEnd.h"
+
+namespace {
+
+zaf::ui::web::WebFrontEnd frontEnd;
+zaf::Random boards;  // what the boards are dealt from
+std::unique_ptr<zaf::ui::Program> program;
+
+// A file that the store would read as a table: exactly five entries, each name within its
+// twenty characters. Anything else is not HISCORE.DAT.
+bool IsTable(const unsigned char* bytes, std::size_t size) {
+  if (size != sizeof(zaf::THiscoreTable)) return false;
+  for (std::size_t i = 0; i < static_cast<std::size_t>(zaf::kHiscoreEntries); ++i)
+    if (bytes[i * sizeof(zaf::THiscoreRec)] > zaf::kHiscoreNameMax) return false;
+  return true;
+}
+
+}  // namespace
+
+extern "C" {
+
+// Makes the program on a canvas of width x height device pixels and opens the main window:
+// the board, the table, on a first visit the rules. A page is an ordinary window: the
+// display and the desktop are left alone.
+EMSCRIPTEN_KEEPALIVE void zaf_start(int width, int height) {
+  if (program) return;
+  zaf::ui::Options options;
+  options.windowed = true;
+  program = std::make_unique<zaf::ui::Program>(frontEnd, zaf::desktop::SystemDisplay(), zaf::SystemFileSystem(),
+                                               boards, options);
+  frontEnd.attach(*program);
+  frontEnd.resize(width, height);
+  program->start();
+}
+
+EMSCRIPTEN_KEEPALIVE void zaf_resize(int width, int height) { frontEnd.resize(width, height); }
+
+// kind: 0 press, 1 release, 2 move.
+EMSCRIPTEN_KEEPALIVE void zaf_pointer(int kind, double x, double y, int doubleClick) {
+  if (program) frontEnd.pointer(kind, x, y, doubleClick != 0);
+}
+
+// key: 0 Enter, 1 Escape, 2 Space, 3 F11, 4 to 7 the arrows (left, right, up, down), 8 F1,
+// 9 F2, 10 M, 11 Ctrl+N, 12 Ctrl+Q; down: pressed (repeat: held) or released.
+EMSCRIPTEN_KEEPALIVE void zaf_key(int key, int down, int repeat) {
+  using zaf::ui::Key;
+  // By name, not by the enum's order: the shell's numbers stay put when keys are added.
+  constexpr Key kKeys[] = {Key::Enter, Key::Escape, Key::Space, Key::F11, Key::Left, Key::Right, Key::Up,
+                           Key::Down, Key::F1, Key::F2, Key::M, Key::CtrlN, Key::CtrlQ};
+  if (!program || key < 0 || key >= static_cast<int>(std::size(kKeys))) return;
+  const Key k = kKeys[key];
+  if (down) program->keyDown(frontEnd.keyWindow(), k, repeat != 0);
+  else program->keyUp(k);
+}
+
+// The page lost the keyboard: the keys held will not come up here.
+EMSCRIPTEN_KEEPALIVE void zaf_keys_lost() {
+  if (program) program->keysLost();
+}
+
+EMSCRIPTEN_KEEPALIVE void zaf_tick(int timer) {
+  if (program) program->tick(static_cast<zaf::ui::TimerId>(timer));
+}
+
+// Repaints the device pixels from (left, top) to (right, bottom).
+EMSCRIPTEN_KEEPALIVE void zaf_paint(int left, int top, int right, int bottom) {
+  if (program) frontEnd.paint({left, top, right, bottom});
+}
+
+// The page closes, or the player asked to leave: the one close sequence; a name being typed
+// goes in first.
+EMSCRIPTEN_KEEPALIVE void zaf_end() {
+  if (program) program->end();
+}
+
+// The name box's rule: what it holds after an edit that would make it proposed, or nullptr
+// to refuse the edit; a paste brings its first line. The text stays valid until the next call.
+EMSCRIPTEN_KEEPALIVE const char* zaf_name_text(const char* proposed) {
+  static std::string held;
+  const auto text = zaf::ui::NameBoxText(proposed);
+  if (!text) return nullptr;
+  held = *text;
+  return held.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* zaf_first_line(const char* pasted) {
+  static std::string held;
+  held = std::string(zaf::ui::FirstLine(pasted));
+  return held.c_str();
+}
+
+// A HISCORE.DAT the player loads into the page: put in place of the stored table, under the
+// same lock as a save. A file that is no table is refused and nothing changes. Returns 1 when
+// the table was replaced: the window layer has no call that reads the stored table again, so
+// the shell reloads the page to show it.
+EMSCRIPTEN_KEEPALIVE int zaf_import(const unsigned char* bytes, int size) {
+  if (!program) return 0;
+  bool replaced = false;
+  program->main().run([&] {
+    if (size < 0 || !IsTable(bytes, static_cast<std::size_t>(size)))
+      throw std::invalid_argument("Ez a fájl nem Zafirella-ranglista (HISCORE.DAT): a tárolt ranglista változatlan");
+    zaf::FileSystem& files = zaf::SystemFileSystem();
+    const auto lock = files.lock("HISCORE.DAT");
+    std::string temp;
+    auto file = files.createTemp("HISCORE.DAT", temp);
+    file->write(bytes, static_cast<std::size_t>(size));
+    file->sync();
+    file->close();
+    try {
+      files.replace(temp, "HISCORE.DAT");
+    } catch (...) {
+      files.remove(temp);
+      throw;
+    }
+    replaced = true;
+  });
+  return replaced ? 1 : 0;
+}
+
+}  // extern "C"
+
+int main() { return 0; }
