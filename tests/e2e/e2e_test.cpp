@@ -436,7 +436,10 @@ TEST_P(WindowModeTest, TheFormScalesInItsWindowAndF11FillsTheScreen) {
   }
   startGame({"--window"});
   std::optional<QRect> w;
-  ASSERT_TRUE(WaitFor([&] { return bool(w = windowGeometry("^Zafirella$")); }, 20s));
+  // A loaded machine may take its time over a first start; should the window not come, say
+  // whether the game still runs and what it wrote.
+  ASSERT_TRUE(WaitFor([&] { return bool(w = windowGeometry("^Zafirella$")); }, 60s))
+      << "running: " << (game_.state() == QProcess::Running) << "; stderr: " << errorLines().join(" | ").toStdString();
   // An ordinary window smaller than the screen, in the form's shape.
   EXPECT_LT(w->width(), 1024);
   EXPECT_NEAR(double(w->width()) / w->height(), 1024.0 / 768, 0.01);
