@@ -6,24 +6,10 @@
 namespace zaf::ui {
 namespace {
 
-// The code points of UTF-8 text; false for text that is not UTF-8.
-template <class Each>
-bool ForEachCodePoint(std::string_view utf8, Each each) {
-  for (std::size_t i = 0; i < utf8.size();) {
-    const auto lead = static_cast<unsigned char>(utf8[i]);
-    const int extra = lead < 0x80 ? 0 : (lead & 0xE0) == 0xC0 ? 1 : (lead & 0xF0) == 0xE0 ? 2 : (lead & 0xF8) == 0xF0 ? 3 : -1;
-    if (extra < 0 || i + static_cast<std::size_t>(extra) >= utf8.size()) return false;
-    char32_t c = extra == 0 ? lead : lead & (0x3F >> extra);
-    for (int k = 1; k <= extra; ++k) {
-      const auto next = static_cast<unsigned char>(utf8[i + static_cast<std::size_t>(k)]);
-      if ((next & 0xC0) != 0x80) return false;
-      c = (c << 6) | (next & 0x3F);
-    }
-    if (!each(c, utf8.substr(i, static_cast<std::size_t>(extra) + 1))) return true;
-    i += static_cast<std::size_t>(extra) + 1;
-  }
-  return true;
-}
+// Bytes that Windows-1250 leaves undefined: they read back as C1 controls.
+constexpr std::string_view kUndefined = "\x81\x83\x88\x90\x98";
+
+bool NameByte(unsigned char b) { return b >= 0x20 && b != 0x7F && kUndefined.find(static_cast<char>(b)) == std::string_view::npos; }
 
 }  // namespace
 
@@ -35,22 +21,13 @@ bool NameCharacter(char32_t c) {
 
 std::string_view FirstLine(std::string_view pasted) { return pasted.substr(0, pasted.find_first_of("\r\n")); }
 
+// The file's code page has a byte a character, so the name's length is its length in bytes.
 std::optional<std::string> NameBoxText(std::string_view proposed) {
-  std::string kept;
-  int count = 0;
-  bool refused = false;
-  const bool valid = ForEachCodePoint(proposed, [&](char32_t c, std::string_view bytes) {
-    if (count == kNameLength) return false;
-    if (!NameCharacter(c)) {
-      refused = true;
-      return false;
-    }
-    kept += bytes;
-    ++count;
-    return true;
-  });
-  if (!valid || refused) return std::nullopt;
-  return kept;
+  const auto bytes = zaf::Utf8ToCp1250(proposed);
+  if (!bytes) return std::nullopt;
+  for (char b : *bytes)
+    if (!NameByte(static_cast<unsigned char>(b))) return std::nullopt;
+  return zaf::Cp1250ToUtf8(std::string_view(*bytes).substr(0, kNameLength));
 }
 
 }  // namespace zaf::ui

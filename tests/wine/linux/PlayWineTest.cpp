@@ -171,6 +171,19 @@ class WinePlay : public ::testing::Test {
     return game_.waitForFinished(20000) && game_.exitStatus() == QProcess::NormalExit && game_.exitCode() == 0;
   }
 
+  // Ranks 3 to 5 at 0 points: any positive score is a record.
+  void writeTableWithRoom() {
+    QByteArray prepared;
+    for (int rank = 1; rank <= 5; ++rank) {
+      zaf::THiscoreRec rec = zaf::DefaultEntry(rank, 45000.0);
+      rec.Points = rank <= 2 ? 60000 : 0;
+      prepared.append(reinterpret_cast<const char*>(&rec), sizeof rec);
+    }
+    QFile f(dir_.filePath("HISCORE.DAT"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(prepared);
+  }
+
   QByteArray table() const {
     QFile f(dir_.filePath("HISCORE.DAT"));
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -204,17 +217,7 @@ TEST_F(WinePlay, TheFirstStartShowsTheRulesAndCreatesTheTable) {
 }
 
 TEST_F(WinePlay, AWholeGameIsPlayedToTheSummary) {
-  // Ranks 3 to 5 at 0 points: any positive score is a record.
-  QByteArray prepared;
-  for (int rank = 1; rank <= 5; ++rank) {
-    zaf::THiscoreRec rec = zaf::DefaultEntry(rank, 45000.0);
-    rec.Points = rank <= 2 ? 60000 : 0;
-    prepared.append(reinterpret_cast<const char*>(&rec), sizeof rec);
-  }
-  QFile f(dir_.filePath("HISCORE.DAT"));
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.write(prepared);
-  f.close();
+  writeTableWithRoom();
 
   startGame();
   ASSERT_TRUE(waitForFirstFrame());
@@ -311,16 +314,7 @@ TEST_F(WinePlay, AWholeGameIsPlayedToTheSummary) {
 // reveals, Enter closes the small windows, Ctrl+Q ends the program. Keys a column sends
 // after the game's end go into the name box, ahead of the name.
 TEST_F(WinePlay, AWholeGameByKeysAlone) {
-  QByteArray prepared;
-  for (int rank = 1; rank <= 5; ++rank) {
-    zaf::THiscoreRec rec = zaf::DefaultEntry(rank, 45000.0);
-    rec.Points = rank <= 2 ? 60000 : 0;
-    prepared.append(reinterpret_cast<const char*>(&rec), sizeof rec);
-  }
-  QFile f(dir_.filePath("HISCORE.DAT"));
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.write(prepared);
-  f.close();
+  writeTableWithRoom();
 
   startGame();
   ASSERT_TRUE(waitForFirstFrame());
