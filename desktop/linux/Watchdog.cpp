@@ -1,6 +1,7 @@
 // The watchdog child: forked before the switch, it waits for the game's socket to close.
 #include "Watchdog.h"
 
+#include <pthread.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -15,14 +16,18 @@ namespace {
 
 // Runs in the child. Until the socket closes it makes only calls that are safe in a child
 // of a threaded process; the X connection is its own, opened only when needed.
-[[noreturn]] void watch(int socket, const std::string& displayName, const CrtcConfig& held) {
-  // Its own session, so that a terminal's interrupt aimed at the game does not end it too.
-  ::setsid();
+// It starts with every signal blocked (see arm), so an interrupt aimed at the game's group
+// in the moment after the fork stays pending until it is ignored, and ignoring drops it.
+[[noreturn]] void watch(int socket, const std::string& displayName, const CrtcConfig& held,
+                        const sigset_t& gameMask) {
   struct sigaction ignore {};
   ignore.sa_handler = SIG_IGN;
   ::sigaction(SIGINT, &ignore, nullptr);
   ::sigaction(SIGHUP, &ignore, nullptr);
   ::sigaction(SIGPIPE, &ignore, nullptr);
+  // Its own session, so that a terminal's later interrupts aimed at the game miss it.
+  ::setsid();
+  ::pthread_sigmask(SIG_SETMASK, &gameMask, nullptr);
   // Nothing of the game's stays open here but the socket and the standard streams.
   if (socket > 3) ::close_range(3, static_cast<unsigned>(socket) - 1, 0);
   ::close_range(static_cast<unsigned>(socket) + 1, ~0u, 0);
@@ -50,13 +55,17 @@ bool Watchdog::arm(const std::string& displayName, const CrtcConfig& held) {
   int ends[2];
   // A socket rather than a pipe: telling a dead watchdog "done" must not raise SIGPIPE.
   if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) return false;
+  sigset_t all, gameMask;
+  ::sigfillset(&all);
+  ::pthread_sigmask(SIG_SETMASK, &all, &gameMask);
   const pid_t pid = ::fork();
+  if (pid == 0) watch(ends[1], displayName, held, gameMask);
+  ::pthread_sigmask(SIG_SETMASK, &gameMask, nullptr);
   if (pid < 0) {
     ::close(ends[0]);
     ::close(ends[1]);
     return false;
   }
-  if (pid == 0) watch(ends[1], displayName, held);
   ::close(ends[1]);
   socket_ = ends[0];
   pid_ = pid;
