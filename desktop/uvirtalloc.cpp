@@ -4,13 +4,17 @@
 #include <string>
 
 namespace zaf::desktop {
+namespace {
+constexpr const char* N_(const char* text) { return text; }
+}  // namespace
 
 SystemError OsError(Os& os, std::uint32_t code) {
-  if (code == 0) return SystemError("A call to an OS function failed");
+  // The texts are marked for the message catalogue and translated where they are shown.
+  if (code == 0) return SystemError(N_("A call to an OS function failed"));
   std::string text = os.FormatMessageA(code);
   // The system ends its descriptions with a line break; the box shows one line after the code.
   while (!text.empty() && static_cast<unsigned char>(text.back()) <= ' ') text.pop_back();
-  return SystemError("System Error.  Code: " + std::to_string(code) + ".\n" + text);
+  return SystemError(N_("System Error.  Code:") + (" " + std::to_string(code) + ".\n" + text));
 }
 
 void RaiseLastOSError(Os& os) { throw OsError(os, os.GetLastError()); }

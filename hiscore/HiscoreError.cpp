@@ -3,15 +3,19 @@
 namespace zaf {
 namespace {
 
+// The run-time's own texts. They are marked for the message catalogue (N_ is a keyword of
+// its extraction) and translated where they are shown.
+constexpr const char* N_(const char* text) { return text; }
+
 std::string messageFor(int code) {
   switch (code) {
-    case HiscoreError::kNotFound: return "File not found";
-    case HiscoreError::kInvalidName: return "Invalid filename";
-    case HiscoreError::kTooManyFiles: return "Too many open files";
-    case HiscoreError::kAccessDenied: return "File access denied";
-    case HiscoreError::kReadBeyondEnd: return "Read beyond end of file";
-    case HiscoreError::kDiskFull: return "Disk full";
-    default: return "I/O error " + std::to_string(code);
+    case HiscoreError::kNotFound: return N_("File not found");
+    case HiscoreError::kInvalidName: return N_("Invalid filename");
+    case HiscoreError::kTooManyFiles: return N_("Too many open files");
+    case HiscoreError::kAccessDenied: return N_("File access denied");
+    case HiscoreError::kReadBeyondEnd: return N_("Read beyond end of file");
+    case HiscoreError::kDiskFull: return N_("Disk full");
+    default: return N_("I/O error") + (" " + std::to_string(code));
   }
 }
 

@@ -1,6 +1,7 @@
 // Painting, hit areas and clicks of a window built from its form description.
 #include "Form.h"
 
+#include <algorithm>
 #include <exception>
 #include <stdexcept>
 
@@ -8,8 +9,30 @@
 
 namespace zaf::ui {
 
+namespace {
+
+// Errors are raised with their source texts and shown in the player's language. A message
+// whose first line ends in a code ("I/O error 32", "System Error.  Code: 5.") is found in the
+// catalogue by the words before it; what follows the code (the system's own words) stays.
+std::string TranslatedMessage(std::string_view message) {
+  const std::string whole(message);
+  if (const char* found = i18n::tr(whole.c_str()); found != whole.c_str()) return found;
+  std::size_t end = std::min(message.find('\n'), message.size());
+  std::size_t cut = end;
+  if (cut > 0 && message[cut - 1] == '.') --cut;
+  const std::size_t digits = cut;
+  while (cut > 0 && message[cut - 1] >= '0' && message[cut - 1] <= '9') --cut;
+  if (cut == digits || cut == 0 || message[cut - 1] != ' ') return whole;
+  const std::string words(message.substr(0, cut - 1));
+  const char* found = i18n::tr(words.c_str());
+  if (found == words.c_str()) return whole;
+  return found + std::string(message.substr(cut - 1));
+}
+
+}  // namespace
+
 std::string ErrorText(std::string_view message) {
-  std::string text(message);
+  std::string text = TranslatedMessage(message);
   if (!text.empty() && static_cast<unsigned char>(text.back()) > '.') text += '.';
   return text;
 }
@@ -38,7 +61,7 @@ void Run(FrontEnd& frontEnd, const std::function<void()>& handler) {
     }
   } catch (...) {
     try {
-      frontEnd.showError(ErrorText("Unknown error"));
+      frontEnd.showError(ErrorText(i18n::N_("Unknown error")));
     } catch (...) {
     }
   }
@@ -198,7 +221,7 @@ bool Form::handAt(Point p) const {
 
 const char* Form::tooltipAt(Point p) const {
   const Target t = targetAt(p);
-  return t.control ? t.control->desc->tooltip : nullptr;
+  return t.control && t.control->desc->tooltip ? i18n::tr(t.control->desc->tooltip) : nullptr;
 }
 
 }  // namespace zaf::ui

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Catalogue.h"
 #include "Geometry.h"
 #include "Keys.h"
 
@@ -67,8 +68,8 @@ struct ControlDesc {
   bool opaque = false;              // a label or panel fills its rectangle with its background
   Rgb background{255, 255, 255};
   bool autoSize = false;            // the label's width follows its text
-  const char* text = "";            // UTF-8
-  const char* tooltip = nullptr;    // UTF-8
+  const char* text = "";            // UTF-8 source text, shown translated
+  const char* tooltip = nullptr;    // UTF-8 source text, shown translated
   bool hand = false;                // the hand-pointing cursor
   bool visible = true;
   int maxLength = 0;                // edit boxes: characters, 0 for no limit
@@ -76,7 +77,7 @@ struct ControlDesc {
 
 struct FormDesc {
   const char* name;
-  const char* caption;
+  const char* caption;  // source text, shown translated (Form::caption)
   int width, height;  // client area in form pixels
   Rgb color;
   FontDesc font;
@@ -100,7 +101,7 @@ class FrontEnd;
 // A control of a shown form: where it is and what it shows now.
 struct Control {
   explicit Control(const ControlDesc& d)
-      : desc(&d), rect{d.left, d.top, d.width, d.height}, visible(d.visible), text(d.text), picture(d.picture) {}
+      : desc(&d), rect{d.left, d.top, d.width, d.height}, visible(d.visible), text(i18n::tr(d.text)), picture(d.picture) {}
 
   const ControlDesc* desc;
   Rect rect;
@@ -136,6 +137,8 @@ class Form {
   // What the mouse shows over p: the hand cursor, and a tooltip (nullptr for none).
   bool handAt(Point p) const;
   const char* tooltipAt(Point p) const;
+  // The window's title in the language in use.
+  const char* caption() const { return i18n::tr(desc_.caption); }
 
   // The window is closed, however that happened (its OK button, a key, the system): it is
   // hidden, and whoever showed it modally goes on.

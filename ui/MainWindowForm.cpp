@@ -20,10 +20,10 @@ constexpr ControlDesc kControls[] = {
    .picture = {Art::PanelBackground}},
   // The exit button
   {.name = "Image2", .kind = Kind::Picture, .left = 207, .top = 683, .width = 57, .height = 56,
-   .tooltip = "Kilépés", .hand = true},
+   .tooltip = i18n::N_("Kilépés"), .hand = true},
   // The new-game button
   {.name = "Image3", .kind = Kind::Picture, .left = 23, .top = 682, .width = 55, .height = 56,
-   .tooltip = "Új játék", .hand = true},
+   .tooltip = i18n::N_("Új játék"), .hand = true},
   // The treasure's worth now
   {.name = "lblPont", .kind = Kind::Label, .left = 152, .top = 234, .width = 76, .height = 42,
    .font = &kPont, .align = Align::Right, .text = "0"},
@@ -57,7 +57,7 @@ constexpr ControlDesc kControls[] = {
    .font = &kScore, .opaque = true, .autoSize = true, .text = "3000"},
   // The sound button
   {.name = "Image5", .kind = Kind::Picture, .left = 138, .top = 682, .width = 57, .height = 57,
-   .picture = {Art::Sound, 1}, .whiteTransparent = true, .tooltip = "Hang be/kikapcsolása", .hand = true},
+   .picture = {Art::Sound, 1}, .whiteTransparent = true, .tooltip = i18n::N_("Hang be/kikapcsolása"), .hand = true},
   // The last gain
   {.name = "lblPlus", .kind = Kind::Label, .left = 38, .top = 414, .width = 189, .height = 24,
    .font = &kPlus, .align = Align::Center},
@@ -66,10 +66,10 @@ constexpr ControlDesc kControls[] = {
    .picture = {Art::Rules}, .visible = false},
   // The rules button
   {.name = "Image6", .kind = Kind::Picture, .left = 80, .top = 682, .width = 57, .height = 57,
-   .tooltip = "Játékszabály", .hand = true},
+   .tooltip = i18n::N_("Játékszabály"), .hand = true},
   // The credit line
   {.name = "Label1", .kind = Kind::Label, .left = 11, .top = 749, .width = 265, .height = 13,
-   .font = &kCredit, .align = Align::Center, .text = "Zafirella 1.0 – kincskereső logikai játék"},
+   .font = &kCredit, .align = Align::Center, .text = i18n::N_("Zafirella 1.0 – kincskereső logikai játék")},
   // The gain pop-up
   {.name = "Panel1", .kind = Kind::Panel, .left = 0, .top = 0, .width = 41, .height = 17,
    .font = &kPopUp, .align = Align::Center, .opaque = true, .background = {255, 201, 147},

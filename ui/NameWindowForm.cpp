@@ -20,7 +20,7 @@ constexpr ControlDesc kControls[] = {
    .font = &kScore, .align = Align::Right, .opaque = true},
   // The prompt
   {.name = "Label2", .kind = Kind::Label, .left = 16, .top = 160, .width = 369, .height = 13,
-   .align = Align::Center, .opaque = true, .text = "Írd be a neved, kincskereső!"},
+   .align = Align::Center, .opaque = true, .text = i18n::N_("Írd be a neved, kincskereső!")},
   // The name box
   {.name = "Edit1", .kind = Kind::Edit, .left = 16, .top = 176, .width = 369, .height = 28,
    .font = &kName, .maxLength = 20},
@@ -28,6 +28,6 @@ constexpr ControlDesc kControls[] = {
 
 }  // namespace
 
-const FormDesc NameWindowDesc{"Form2", "Új rekord!", 400, 300, {255, 255, 255}, kWindowFont, kControls};
+const FormDesc NameWindowDesc{"Form2", i18n::N_("Új rekord!"), 400, 300, {255, 255, 255}, kWindowFont, kControls};
 
 }  // namespace zaf::ui

@@ -1,4 +1,4 @@
-// How the program was asked to start: the command line that both programs share.
+// How the program was asked to start: the command line that every program shares.
 #pragma once
 
 #include <span>
@@ -12,6 +12,8 @@ struct Options {
   bool windowed = false;
   // The far hints carry a second arrow head besides their colour.
   bool colourSafe = false;
+  // The language of every text, pictures' words included ("hu", "en", ...).
+  std::string language;
 };
 
 struct CommandLine {
@@ -20,7 +22,10 @@ struct CommandLine {
   std::string text;  // what to print for Help, Version and Wrong (then exit 0, 0 and 2)
 };
 
-// args: the arguments after the program's name.
-CommandLine ParseCommandLine(std::span<const std::string_view> args);
+// args: the arguments after the program's name; systemLanguages: what the system asks for,
+// most wanted first. "--lang CODE" overrides the system. Puts the chosen language in use
+// before anything is said, so that the help and the complaints are in it too.
+CommandLine ParseCommandLine(std::span<const std::string_view> args,
+                             std::span<const std::string> systemLanguages);
 
 }  // namespace zaf::ui

@@ -3,6 +3,7 @@
 
 #include <stdexcept>
 
+#include "Catalogue.h"
 #include "Cp1250.h"
 #include "NameWindow.h"
 #include "SummaryWindow.h"
@@ -22,7 +23,7 @@ void RecordFlow::gameOver(const zaf::GameOver& over) {
 void RecordFlow::nameEntered(const zaf::GameOver& over) {
   const auto bytes = zaf::Utf8ToCp1250(name_.name());
   // The name box only takes characters that the file can hold.
-  if (!bytes) throw std::invalid_argument("A név olyan betűt tartalmaz, amelyet a ranglista nem tud tárolni");
+  if (!bytes) throw std::invalid_argument(i18n::tr("A név olyan betűt tartalmaz, amelyet a ranglista nem tud tárolni"));
   // In memory first, as the table had it: should the save fail, the record stays there and
   // waits for the next one.
   zaf::InsertRecord(table_, over.rank, *bytes, over.score);

@@ -51,6 +51,6 @@ constexpr ControlDesc kControls[] = {
 }  // namespace
 
 // The button-face colour lies under the background picture, which is one pixel wider.
-const FormDesc SummaryWindowDesc{"Form3", "Játék vége", 399, 300, {240, 240, 240}, kWindowFont, kControls};
+const FormDesc SummaryWindowDesc{"Form3", i18n::N_("Játék vége"), 399, 300, {240, 240, 240}, kWindowFont, kControls};
 
 }  // namespace zaf::ui

@@ -60,7 +60,7 @@ bool KeyOf(const QKeyEvent* event, Key& key) {
 }  // namespace
 
 FormWindow::FormWindow(Form& form, QWidget* parent, Qt::WindowFlags flags) : QWidget(parent, flags), form_(form) {
-  setWindowTitle(QString::fromUtf8(form.desc().caption));
+  setWindowTitle(QString::fromUtf8(form.caption()));
   setAttribute(Qt::WA_OpaquePaintEvent);
   setMouseTracking(true);
   const Rgb c = form.desc().color;

@@ -11,6 +11,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "Catalogue.h"
 #include "Desktop.h"
 #include "Options.h"
 #include "Program.h"
@@ -43,13 +44,14 @@ void Messages(QtMsgType type, const QMessageLogContext& context, const QString& 
   }
   if (type == QtFatalMsg && (noDisplay || message.contains(QLatin1String("platform plugin")))) {
     const char* display = std::getenv("DISPLAY");
-    std::fprintf(stderr, "zafirella: a kijelző nem érhető el (DISPLAY=%s)\n", display ? display : "");
+    std::fprintf(stderr, "%s\n", zaf::i18n::Format(zaf::i18n::tr("zafirella: a kijelző nem érhető el (DISPLAY=%s)"),
+                                                  {display ? display : ""}).c_str());
     std::_Exit(1);
   }
   const std::string_view category = context.category ? context.category : "";
   if (category.starts_with("qt.multimedia") || message.contains(QLatin1String("audio device")) ||
       message.startsWith(QLatin1String("PulseAudioService"))) {
-    if (!toldNoSound) std::fprintf(stderr, "zafirella: nincs hangeszköz, a játék hang nélkül fut\n");
+    if (!toldNoSound) std::fprintf(stderr, "%s\n", zaf::i18n::tr("zafirella: nincs hangeszköz, a játék hang nélkül fut"));
     toldNoSound = true;
     return;
   }
@@ -62,7 +64,8 @@ void Messages(QtMsgType type, const QMessageLogContext& context, const QString& 
 
 int main(int argc, char** argv) {
   const std::vector<std::string_view> args(argv + 1, argv + argc);
-  const zaf::ui::CommandLine line = zaf::ui::ParseCommandLine(args);
+  const auto wanted = zaf::i18n::WantedByEnvironment([](const char* name) -> const char* { return std::getenv(name); });
+  const zaf::ui::CommandLine line = zaf::ui::ParseCommandLine(args, wanted);
   switch (line.action) {
     case zaf::ui::CommandLine::Action::Play: break;
     case zaf::ui::CommandLine::Action::Help:
@@ -72,7 +75,7 @@ int main(int argc, char** argv) {
   // Without any display Qt would abort with a long message; say it in one line.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
       qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
-    std::fputs("zafirella: nincs grafikus kijelző (a DISPLAY nincs beállítva)\n", stderr);
+    std::fprintf(stderr, "%s\n", zaf::i18n::tr("zafirella: nincs grafikus kijelző (a DISPLAY nincs beállítva)"));
     return 1;
   }
   qInstallMessageHandler(Messages);

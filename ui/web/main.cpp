@@ -3,11 +3,15 @@
 // repaints. Pointer positions are the canvas's device pixels.
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
 #include <iterator>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "Catalogue.h"
 #include "Desktop.h"
 #include "FileSystem.h"
 #include "HiscoreRec.h"
@@ -37,11 +41,20 @@ extern "C" {
 
 // Makes the program on a canvas of width x height device pixels and opens the main window:
 // the board, the table, on a first visit the rules. A page is an ordinary window: the
-// display and the desktop are left alone.
-EMSCRIPTEN_KEEPALIVE void zaf_start(int width, int height) {
+// display and the desktop are left alone. languages: the page's choice ("lang" in its
+// address) and the browser's languages, most wanted first, separated by commas.
+EMSCRIPTEN_KEEPALIVE void zaf_start(int width, int height, const char* languages) {
   if (program) return;
+  std::vector<std::string> wanted;
+  for (std::string_view list = languages ? languages : ""; !list.empty();) {
+    const std::size_t comma = std::min(list.find(','), list.size());
+    if (comma > 0) wanted.emplace_back(list.substr(0, comma));
+    list.remove_prefix(std::min(comma + 1, list.size()));
+  }
+  zaf::i18n::Use(zaf::i18n::Choose(wanted));
   zaf::ui::Options options;
   options.windowed = true;
+  options.language = std::string(zaf::i18n::InUse());
   program = std::make_unique<zaf::ui::Program>(frontEnd, zaf::desktop::SystemDisplay(), zaf::SystemFileSystem(),
                                                boards, options);
   frontEnd.attach(*program);
@@ -99,6 +112,12 @@ EMSCRIPTEN_KEEPALIVE const char* zaf_name_text(const char* proposed) {
   return held.c_str();
 }
 
+// The page's own words in the language in use (its source texts are Hungarian, as here).
+EMSCRIPTEN_KEEPALIVE const char* zaf_tr(const char* text) { return zaf::i18n::tr(text); }
+
+// The language in use, for the page's lang attribute.
+EMSCRIPTEN_KEEPALIVE const char* zaf_language() { return zaf::i18n::InUse().data(); }
+
 EMSCRIPTEN_KEEPALIVE const char* zaf_first_line(const char* pasted) {
   static std::string held;
   held = std::string(zaf::ui::FirstLine(pasted));
@@ -114,7 +133,8 @@ EMSCRIPTEN_KEEPALIVE int zaf_import(const unsigned char* bytes, int size) {
   bool replaced = false;
   program->main().run([&] {
     if (size < 0 || !IsTable(bytes, static_cast<std::size_t>(size)))
-      throw std::invalid_argument("Ez a fájl nem Zafirella-ranglista (HISCORE.DAT): a tárolt ranglista változatlan");
+      throw std::invalid_argument(
+          zaf::i18n::tr("Ez a fájl nem Zafirella-ranglista (HISCORE.DAT): a tárolt ranglista változatlan"));
     zaf::FileSystem& files = zaf::SystemFileSystem();
     const auto lock = files.lock("HISCORE.DAT");
     std::string temp;

@@ -47,7 +47,7 @@ FormWindow::~FormWindow() {
 }
 
 void FormWindow::create(HINSTANCE instance, HWND owner, DWORD style, DWORD exStyle, const RECT& bounds) {
-  const std::wstring caption = Wide(form_.desc().caption);
+  const std::wstring caption = Wide(form_.caption());
   hwnd_ = ::CreateWindowExW(exStyle, kFormClass, caption.c_str(), style | WS_CLIPCHILDREN, bounds.left, bounds.top,
                             bounds.right - bounds.left, bounds.bottom - bounds.top, owner, nullptr, instance, this);
   if (hwnd_ == nullptr) return;

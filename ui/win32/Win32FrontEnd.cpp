@@ -6,6 +6,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "Catalogue.h"
 #include "Text.h"
 
 namespace zaf::ui::win32 {
@@ -66,7 +67,7 @@ void Win32FrontEnd::start(Program& program, std::optional<RECT> client) {
 
   // Made hidden; the program places and shows it.
   main_->create(instance_, nullptr, kDesignStyle, 0, {0, 0, main.desc().width, main.desc().height});
-  if (main_->handle() == nullptr) throw std::runtime_error("A főablak nem hozható létre");
+  if (main_->handle() == nullptr) throw std::runtime_error(i18n::tr("A főablak nem hozható létre"));
   for (FormWindow* w : {name_.get(), summary_.get()}) {
     const FormDesc& d = w->form().desc();
     w->create(instance_, main_->handle(), WS_POPUP, 0, {0, 0, d.width, d.height});

@@ -8,8 +8,10 @@
 #include <exception>
 #include <string>
 #include <string_view>
+#include <cwchar>
 #include <vector>
 
+#include "Catalogue.h"
 #include "Desktop.h"
 #include "FileSystem.h"
 #include "Options.h"
@@ -66,12 +68,25 @@ std::vector<std::string> Arguments() {
   return args;
 }
 
+// The languages of the player's interface, most wanted first ("en-GB", "hu-HU").
+std::vector<std::string> SystemLanguages() {
+  std::vector<std::string> wanted;
+  ULONG count = 0, size = 0;
+  if (::GetUserPreferredUILanguages(MUI_LANGUAGE_NAME, &count, nullptr, &size) && size > 0) {
+    std::wstring names(size, L'\0');
+    if (::GetUserPreferredUILanguages(MUI_LANGUAGE_NAME, &count, names.data(), &size))
+      for (const wchar_t* name = names.c_str(); *name != L'\0'; name += std::wcslen(name) + 1)
+        wanted.push_back(Utf8(name));
+  }
+  return wanted;
+}
+
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   const std::vector<std::string> words = Arguments();
   const std::vector<std::string_view> args(words.begin(), words.end());
-  const zaf::ui::CommandLine line = zaf::ui::ParseCommandLine(args);
+  const zaf::ui::CommandLine line = zaf::ui::ParseCommandLine(args, SystemLanguages());
   switch (line.action) {
     case zaf::ui::CommandLine::Action::Play: break;
     case zaf::ui::CommandLine::Action::Help:
