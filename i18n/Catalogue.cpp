@@ -159,7 +159,7 @@ bool Use(std::string_view language) {
   for (const Embedded& e : All()) {
     if (e.language != language) continue;
     state.catalogue = Catalogue::parse(e.mo);
-    if (!state.catalogue) break;
+    if (!state.catalogue) continue;
     state.language = language;
     return true;
   }

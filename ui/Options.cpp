@@ -70,9 +70,9 @@ CommandLine ParseCommandLine(std::span<const std::string_view> args,
     if (args[i] == "--lang" && i + 1 < args.size()) asked = args[i + 1];
     else if (args[i].starts_with("--lang=")) asked = args[i].substr(7);
   }
-  std::vector<std::string> wanted;
-  if (!asked.empty()) wanted.push_back(asked);
-  else wanted.assign(systemLanguages.begin(), systemLanguages.end());
+  // An asked language the program lacks is complained of in the system's.
+  std::vector<std::string> wanted(systemLanguages.begin(), systemLanguages.end());
+  if (!asked.empty()) wanted.insert(wanted.begin(), asked);
   const std::string language = i18n::Choose(wanted);
   i18n::Use(language);
   // "--lang xx" for a language the program lacks is a mistake, not a wish for the default.
