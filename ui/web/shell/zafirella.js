@@ -53,6 +53,20 @@ var Module = (function () {
     running = false;
     paintNow();
   }
+  // ---- words: the page's own are Hungarian, as the game's, and the game's catalogue translates them ----
+  const tr = (text) => Module.UTF8ToString(Module.ccall("zaf_tr", "number", ["string"], [text]));
+  // What the page asks for: "?lang=en" in its address first, then the browser's languages.
+  function wantedLanguages() {
+    const asked = new URLSearchParams(location.search).get("lang");
+    return [asked, ...(navigator.languages || [navigator.language])].filter(Boolean).join(",");
+  }
+  // Elements marked data-tr have their text translated; data-tr-attrs names attributes too.
+  function translatePage() {
+    document.documentElement.lang = Module.UTF8ToString(Module.ccall("zaf_language", "number", [], []));
+    for (const element of document.querySelectorAll("[data-tr]")) element.textContent = tr(element.textContent);
+    for (const element of document.querySelectorAll("[data-tr-attrs]"))
+      for (const name of element.dataset.trAttrs.split(" ")) element.setAttribute(name, tr(element.getAttribute(name)));
+  }
   const game = (name, ...args) => call(() => Module.ccall(name, null, args.map(() => "number"), args, { async: true }));
   const idle = () => ready && !running;
 
@@ -435,7 +449,7 @@ var Module = (function () {
     try { text = localStorage.getItem(TABLE); } catch (e) { /* refused: said below */ }
     let bytes;
     try { bytes = text === null ? null : Uint8Array.from(atob(text), (c) => c.charCodeAt(0)); } catch (e) { bytes = null; }
-    if (!bytes) { shell.showError("Nincs tárolt ranglista, amelyet le lehetne tölteni."); return; }
+    if (!bytes) { shell.showError(tr("Nincs tárolt ranglista, amelyet le lehetne tölteni.")); return; }
     const link = document.createElement("a");
     link.href = URL.createObjectURL(new Blob([bytes], { type: "application/octet-stream" }));
     link.download = "HISCORE.DAT";
@@ -491,7 +505,10 @@ var Module = (function () {
       stats.runtime = performance.now();
       ready = true;
       started = true;
-      call(() => Module.ccall("zaf_start", null, ["number", "number"], [canvas.width, canvas.height], { async: true }));
+      call(() => Module.ccall("zaf_start", null, ["number", "number", "string"],
+                              [canvas.width, canvas.height, wantedLanguages()], { async: true }));
+      // The game has chosen its language before its first wait.
+      translatePage();
     },
   };
 })();
