@@ -24,6 +24,10 @@ using namespace std::chrono_literals;
 constexpr int kColumns = 22, kRows = 23;
 int FieldLeft(int x) { return 268 + 32 * x; }
 int FieldTop(int y) { return 32 * y - 17; }
+// The small windows' titles, in Hungarian or in English.
+const QString kNameTitle = "rekord|record";
+const QString kSummaryTitle = "vége|Game over";
+const QString kEndTitles = kNameTitle + "|" + kSummaryTitle;
 
 // Polls until ready() holds or the time is up.
 template <class F>
@@ -145,7 +149,7 @@ class E2eTest : public ::testing::Test {
     click(FieldLeft(first / kRows + 1) + 16, FieldTop(first % kRows + 1) + 16);
     EXPECT_TRUE(WaitFor([&] { return squares(screenshot())[std::size_t(first)] != covered; }, 3s));
 
-    const QString endWindows = "rekord|vége";
+    const QString endWindows = kEndTitles;
     int clicks = 0;
     for (int i = 0; i < int(sq.size()); ++i) {
       if (sq[std::size_t(i)] != covered || i == first) continue;
@@ -156,7 +160,7 @@ class E2eTest : public ::testing::Test {
         break;
     }
     std::optional<QPoint> nameWindow, summary;
-    WaitFor([&] { return bool(nameWindow = window("rekord")) || bool(summary = window("vége")); }, 5s);
+    WaitFor([&] { return bool(nameWindow = window(kNameTitle)) || bool(summary = window(kSummaryTitle)); }, 5s);
     return nameWindow;
   }
 
@@ -291,6 +295,41 @@ TEST_F(E2eTest, AWholeGameIsPlayedToTheSummary) {
   ASSERT_TRUE(WaitFor([&] { return !window("vége"); }, 5s));
   std::this_thread::sleep_for(300ms);
   screenshot("game-over.png");
+  EXPECT_TRUE(exitsCleanly());
+}
+
+// In English the windows' titles and the pictures' words change: the side panel, the rules,
+// the name and summary windows (the screenshots are kept to be looked at).
+TEST_F(E2eTest, AWholeGameInEnglish) {
+  const QRect panelWords(20, 200, 240, 320);
+  startGame({"--lang", "hu"});
+  ASSERT_TRUE(waitForFirstFrame());
+  std::this_thread::sleep_for(300ms);
+  const QImage hungarian = screenshot();
+  ASSERT_TRUE(exitsCleanly());
+
+  writeTableWithRoom();
+  startGame({"--lang", "en"});
+  ASSERT_TRUE(waitForFirstFrame());
+  std::this_thread::sleep_for(300ms);
+  const QImage english = screenshot("en-first-start.png");
+  EXPECT_FALSE(english.copy(panelWords) == hungarian.copy(panelWords)) << "the side panel's headings stayed Hungarian";
+
+  ASSERT_TRUE(playToTheNameWindow()) << "the game ended without a record";
+  EXPECT_TRUE(window("New record"));
+  std::this_thread::sleep_for(300ms);
+  screenshot("en-name-window.png");
+  xdotool({"type", "--delay", "20", "Tess"});
+  xdotool({"key", "Return"});
+  std::optional<QPoint> summary;
+  ASSERT_TRUE(WaitFor([&] { return bool(summary = window("Game over")); }, 5s));
+  std::this_thread::sleep_for(300ms);
+  screenshot("en-summary-window.png");
+  click(summary->x() + 352, summary->y() + 248);
+  ASSERT_TRUE(WaitFor([&] { return !window("Game over"); }, 5s));
+  xdotool({"mousemove", "620", "380", "key", "F1"});  // the rules, by key
+  std::this_thread::sleep_for(500ms);
+  screenshot("en-rules.png");
   EXPECT_TRUE(exitsCleanly());
 }
 
@@ -511,6 +550,44 @@ TEST_F(E2eTest, ALargeScreenShowsTheFormScaled) {
   // A dealt board: the field at (11, 12) shows a covered button or an obstacle, not white.
   const QPoint field = at(FieldLeft(11) + 16, FieldTop(12) + 16);
   EXPECT_TRUE(WaitFor([&] { return shot("large-new-game.png").pixel(field) != qRgb(255, 255, 255); }, 5s));
+  game_.terminate();
+  EXPECT_TRUE(endsWith(0));
+}
+
+// English on a large screen: the pictures' words drawn anew at the scale of 1920 x 1080.
+TEST_F(E2eTest, ALargeScreenInEnglish) {
+  XServer large("1920x1080x24");
+  ASSERT_FALSE(large.display().isEmpty());
+  QProcessEnvironment e = env();
+  e.insert("DISPLAY", large.display());
+  game_.setProgram(ZAF_PROGRAM);
+  game_.setArguments({"--lang", "en"});
+  game_.setWorkingDirectory(dir_.path());
+  game_.setProcessEnvironment(e);
+  game_.start();
+  ASSERT_TRUE(game_.waitForStarted(5000));
+  const auto shot = [&](const QString& keepAs) {
+    QProcess p;
+    p.start("import", {"-display", large.display(), "-window", "root", QString(ZAF_SHOTS "/") + keepAs});
+    p.waitForFinished(20000);
+    return QImage(QString(ZAF_SHOTS "/") + keepAs).convertToFormat(QImage::Format_RGB32);
+  };
+  // The form is 1080 / 768 times its size, centred: 1440 x 1080 from x = 240.
+  const auto at = [](double fx, double fy) { return QPoint(240 + int(fx * 1.40625), int(fy * 1.40625)); };
+  ASSERT_TRUE(WaitFor([&] {
+    const QImage first = shot("en-large-first-start.png");
+    return !first.isNull() && first.pixel(at(150, 740)) != qRgb(0, 0, 0) && tableSize() == 160;
+  }, 20s));
+  std::this_thread::sleep_for(500ms);
+  shot("en-large-first-start.png");  // the rules picture, in English
+  QProcess click;
+  click.setProcessEnvironment(e);
+  const QPoint button = at(50, 710);
+  click.start("xdotool", {"mousemove", QString::number(button.x()), QString::number(button.y()), "mousedown", "1",
+                          "mouseup", "1"});
+  click.waitForFinished(10000);
+  const QPoint field = at(FieldLeft(11) + 16, FieldTop(12) + 16);
+  EXPECT_TRUE(WaitFor([&] { return shot("en-large-new-game.png").pixel(field) != qRgb(255, 255, 255); }, 5s));
   game_.terminate();
   EXPECT_TRUE(endsWith(0));
 }
