@@ -53,6 +53,7 @@ for file in /usr/games/zafirella \
             /usr/share/icons/hicolor/48x48/apps/hu.zafirella.Zafirella.png \
             /usr/share/icons/hicolor/256x256/apps/hu.zafirella.Zafirella.png \
             /usr/share/man/man6/zafirella.6.gz \
+            /usr/share/man/hu/man6/zafirella.6.gz \
             /usr/share/doc/zafirella/copyright \
             /usr/share/doc/zafirella/changelog.Debian.gz; do
   grep -qx "$file" <<<"$list" || { echo "$list" >&2; fail "the package lacks $file"; }

@@ -19,7 +19,9 @@ check() {  # check WHAT FOUND
 check "metainfo's newest release" \
   "$(grep -o '<release [^>]*version="[^"]*"' "$source/ui/data/hu.zafirella.Zafirella.metainfo.xml" \
      | head -n1 | sed 's/.*version="\([^"]*\)".*/\1/')"
-check "manual page" "$(sed -n 's/^\.TH .*"Zafirella \([^"]*\)".*/\1/p' "$source/ui/data/zafirella.6")"
+for page in zafirella.6 zafirella.hu.6; do
+  check "manual page $page" "$(sed -n 's/^\.TH .*"Zafirella \([^"]*\)".*/\1/p' "$source/ui/data/$page")"
+done
 # The Debian revision after the last hyphen is the package's own.
 debian=$(dpkg-parsechangelog -l "$source/debian/changelog" -S Version 2>/dev/null \
          || sed -n '1s/^zafirella (\([^)]*\)).*/\1/p' "$source/debian/changelog")
