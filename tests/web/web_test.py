@@ -338,6 +338,21 @@ class Sizes(WebTest):
                 page.close()
 
 
+class Language(WebTest):
+    def test_the_page_speaks_the_language_its_address_asks_for(self):
+        for asked, menu, end in (("en", "Full screen", "Play again"), ("hu", "Teljes képernyő", "Újra játszom")):
+            with self.subTest(asked=asked):
+                page = self.browser.page(1024, 768, 1)
+                page.goto(self.site.url + "?lang=" + asked)
+                page.wait_game()
+                page.settle()
+                self.assertEqual(page.eval("document.documentElement.lang"), asked)
+                self.assertEqual(page.eval("document.getElementById('fullscreen').textContent"), menu)
+                self.assertEqual(page.eval("document.getElementById('again').textContent"), end)
+                self.shot(f"language-{asked}.png", page)
+                page.close()
+
+
 class Offline(WebTest):
     def test_after_one_visit_the_page_plays_without_a_network(self):
         # The offline cache holds the page and the pictures of its scale.
