@@ -46,6 +46,12 @@ std::string Normalised(std::string_view wanted) {
   return name;
 }
 
+// "C", "C.UTF-8", "POSIX": the locale without a language.
+bool NoLanguage(std::string_view locale) {
+  const std::string_view name = locale.substr(0, locale.find_first_of(".@"));
+  return name == "C" || name == "POSIX";
+}
+
 }  // namespace
 
 std::uint32_t Catalogue::word(std::size_t at) const { return Load(mo_, at, swapped_); }
@@ -115,7 +121,7 @@ std::vector<std::string> Available() {
 }
 
 std::optional<std::string> Match(std::string_view wanted) {
-  if (wanted == "C" || wanted == "POSIX") return std::string(kSourceLanguage);
+  if (NoLanguage(wanted)) return std::string(kSourceLanguage);
   const std::string name = Normalised(wanted);
   if (name.empty()) return std::nullopt;
   const std::vector<std::string> available = Available();
@@ -143,7 +149,7 @@ std::vector<std::string> WantedByEnvironment(const char* (*get)(const char*)) {
   if (locale.empty()) locale = value("LC_MESSAGES");
   if (locale.empty()) locale = value("LANG");
   std::vector<std::string> wanted;
-  if (locale == "C" || locale == "POSIX") return {locale};
+  if (NoLanguage(locale)) return {locale};
   const std::string list = value("LANGUAGE");
   for (std::size_t from = 0; from <= list.size();) {
     const std::size_t colon = std::min(list.find(':', from), list.size());

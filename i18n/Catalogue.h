@@ -48,12 +48,12 @@ inline constexpr std::string_view kSourceLanguage = "hu";
 std::vector<std::string> Available();
 // The first of the wanted languages (POSIX locale names such as "en_GB.UTF-8", BCP 47 tags
 // such as "en-GB", or bare codes) that is available, tried whole and then by its language
-// alone; "C" and "POSIX" stand for the source texts. The source language when none is.
+// alone; "C" and "POSIX" (with any encoding) stand for the source texts. The source language when none is.
 std::string Choose(std::span<const std::string> wanted);
 // The available language that one wanted name stands for, if any.
 std::optional<std::string> Match(std::string_view wanted);
 // What a POSIX system asks for, in gettext's order: LC_ALL, else LC_MESSAGES, else LANG
-// names the locale; unless it is "C" or "POSIX", LANGUAGE's colon-separated list comes first.
+// names the locale; unless it is the C or POSIX locale, LANGUAGE's colon-separated list comes first.
 std::vector<std::string> WantedByEnvironment(const char* (*get)(const char*));
 
 // Makes a language the one in use (Choose's result or any available code); false, and the

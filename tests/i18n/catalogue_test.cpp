@@ -89,6 +89,7 @@ TEST_F(LanguageTest, ChoosesTheFirstAvailableLanguage) {
       {{"fi_FI.UTF-8", "en_GB.UTF-8@euro"}, "en"},
       {{"hu_HU.UTF-8", "en"}, "hu"},
       {{"C", "en"}, "hu"},
+      {{"C.UTF-8", "en"}, "hu"},
       {{"POSIX"}, "hu"},
       {{"", "fi", "de-AT"}, "hu"},
   };
@@ -109,6 +110,7 @@ TEST(Language, ReadsTheEnvironmentInGettextsOrder) {
       // The C locale turns LANGUAGE off, as gettext does.
       {{{"LC_ALL", "C"}, {"LANGUAGE", "en"}}, {"C"}},
       {{{"LANGUAGE", "en"}}, {"en"}},
+      {{{"LANG", "C.UTF-8"}, {"LANGUAGE", "en"}}, {"C.UTF-8"}},
   };
   for (const Case& c : cases) {
     static const std::map<std::string, std::string>* environment = nullptr;

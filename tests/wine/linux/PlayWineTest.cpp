@@ -33,9 +33,10 @@ constexpr int kCovered = 376, kObstacles = 130;
 int FieldLeft(int x) { return 268 + 32 * x; }
 int FieldTop(int y) { return 32 * y - 17; }
 
-// The small windows' titles as xdotool matches them, byte by byte: "Új rekord!", "Játék vége".
-const QString kNameWindow = "rekord";
-const QString kSummary = "J.*k v.*ge";
+// The small windows' titles as xdotool matches them, byte by byte: "Új rekord!", "Játék vége",
+// or in English, which the game speaks where Wine's interface language is English.
+const QString kNameWindow = "rekord|record";
+const QString kSummary = "J.*k v.*ge|Game over";
 
 template <class F>
 bool WaitFor(F ready, std::chrono::milliseconds limit) {
