@@ -138,12 +138,21 @@ inline std::string resourceFile(std::string_view picture, int percent) {
   return std::string(picture) + '_' + std::to_string(percent) + (jpeg ? ".jpg" : ".png");
 }
 
+// Whether a stored picture ("PANEL", "RULES") has words, and so a version in each language.
+inline bool storedHasWords(std::string_view picture) {
+  if (picture == kRulesName) return true;
+  for (Picture p : kPictures)
+    if (picture == pictureName(p)) return hasWords(p);
+  return false;
+}
+
 struct StoredPicture {
   std::string name;
   Size size;  // logical pixels
 };
 // Every picture the Windows build stores, each once: the tiles, the colour-safe far hints,
-// the sound-button pictures, the window pictures and the rules picture.
+// the sound-button pictures, the window pictures and the rules picture. Those with words are
+// stored again for every other language under localName.
 inline std::vector<StoredPicture> storedPictures() {
   std::vector<StoredPicture> all;
   for (int i = 0; i < kTileCount; ++i) all.push_back({tileName(i), kTileSize});
