@@ -20,16 +20,8 @@ var Module = (function () {
   const WORDED = new Set(["PANEL", "NAME", "SUMMARY", "RULES"]);
   const code = (l) => String(l).toLowerCase().replace(/-/g, "_");
   const LANGUAGES = "@ZAF_ART_LANGUAGES@".split(",").map(code).filter((l) => /^[a-z]+(_[a-z0-9]+)?$/.test(l));
-  // The languages the visitor asks for, most wanted first: the address's "lang", then the browser's.
-  const WANTED = [new URLSearchParams(location.search).get("lang"), ...(navigator.languages || [])].filter(Boolean);
-  // Until the game says which language it chose, a guess of its choice picks what loads first.
+  // The game's language, which it names once started; the source language's until then.
   let language = "hu";
-  for (const w of WANTED) {
-    const c = code(w);
-    if (c === "hu" || c.startsWith("hu_")) break;
-    const own = LANGUAGES.find((l) => l === c) || LANGUAGES.find((l) => l === c.split("_")[0]);
-    if (own) { language = own; break; }
-  }
   // A picture's stored name in the language in use: "PANEL_EN" where the site has it.
   const inLanguage = (name) => WORDED.has(name) && LANGUAGES.includes(code(language))
     ? `${name}_${code(language).toUpperCase()}` : name;
@@ -164,7 +156,7 @@ var Module = (function () {
   // Pictures load when first drawn; the area is repainted when they arrive. A picture of
   // another scale stands in meanwhile (or offline, when only that one is cached).
   const pictures = new Map();  // "TILE12_150" -> {image, ready, failed, areas}
-  function fileOf(name, p) { return `art/${name}_${p}.${name === "RULES" && p === 100 ? "jpg" : "png"}`; }
+  function fileOf(name, p) { return `art/${name}_${p}.${/^RULES(_|$)/.test(name) && p === 100 ? "jpg" : "png"}`; }
   function load(name, p) {
     const key = `${name}_${p}`;
     let pic = pictures.get(key);
@@ -510,8 +502,7 @@ var Module = (function () {
       ready = true;
       started = true;
       call(async () => {
-        await Module.ccall("zaf_start", null, ["number", "number", "string"],
-                           [canvas.width, canvas.height, WANTED.join(",")], { async: true });
+        await Module.ccall("zaf_start", null, ["number", "number"], [canvas.width, canvas.height], { async: true });
         // The game's choice, before its first frame asks for a picture.
         language = Module.UTF8ToString(Module._zaf_language());
       });
