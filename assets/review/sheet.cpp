@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "Art.h"
+#include "Catalogue.h"
 #include "ColourVision.h"
 #include "Game.h"
 
@@ -222,6 +223,7 @@ bool save(const QImage& img, const char* path) {
 int usage() {
   std::fprintf(stderr,
                "usage: zaf_art_sheet OUT.png\n"
+               "       zaf_art_sheet --lang LANGUAGE OUT.png   (the sheet in a built-in language)\n"
                "       zaf_art_sheet --board [--colour-safe] OUT.png\n"
                "       zaf_art_sheet --panel OUT.png\n"
                "       zaf_art_sheet --simulate deuteranopia|protanopia IN.png OUT.png\n");
@@ -234,6 +236,13 @@ int main(int argc, char** argv) {
   QGuiApplication app(argc, argv);
   const std::string_view mode = argc > 1 ? argv[1] : "";
   if (argc == 2 && !mode.starts_with("--")) return save(contactSheet(), argv[1]) ? 0 : 1;
+  if (mode == "--lang" && argc == 4) {
+    if (!zaf::i18n::Use(argv[2])) {
+      std::fprintf(stderr, "zaf_art_sheet: no catalogue for %s\n", argv[2]);
+      return 1;
+    }
+    return save(contactSheet(), argv[3]) ? 0 : 1;
+  }
   if (mode == "--board" && (argc == 3 || (argc == 4 && std::strcmp(argv[2], "--colour-safe") == 0)))
     return save(board(argc == 4 ? TileLook::ColourSafe : TileLook::Catalogue), argv[argc - 1]) ? 0 : 1;
   if (mode == "--panel" && argc == 3) return save(assembledPanel(1, 0), argv[2]) ? 0 : 1;

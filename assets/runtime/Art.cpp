@@ -8,6 +8,7 @@
 #include <functional>
 #include <utility>
 
+#include "Catalogue.h"
 #include "DiskCache.h"
 #include "Draw.h"
 #include "Jpeg.h"
@@ -17,11 +18,29 @@ namespace {
 
 // The renderers and pixmaps below live until the process ends and are never destroyed:
 // pixmaps must not outlive the application object, and static destructors run after it.
-QSvgRenderer& renderer(const QString& name) {
+QSvgRenderer& renderer(const QString& file) {
   static auto* loaded = new QHash<QString, QSvgRenderer*>;
-  QSvgRenderer*& r = (*loaded)[name];
-  if (!r) r = new QSvgRenderer(QStringLiteral(":/zaf/pictures/%1.svg").arg(name));
+  QSvgRenderer*& r = (*loaded)[file];
+  if (!r) r = new QSvgRenderer(file);
   return *r;
+}
+
+QString shared(const QString& name) { return QStringLiteral(":/zaf/pictures/%1.svg").arg(name); }
+
+// A rendered file in the language in use: its own version when the language has one (the
+// pictures with words), the shared one otherwise. path: as under the data folder.
+struct Local {
+  QString file;      // the resource
+  QString language;  // whose version it is; empty for the shared one
+};
+Local local(const QString& path) {
+  const std::string_view language = i18n::InUse();
+  if (language != i18n::kSourceLanguage) {
+    const QString code = QString::fromLatin1(language.data(), qsizetype(language.size()));
+    const QString own = QStringLiteral(":/zaf/%1/%2").arg(code, path);
+    if (QFile::exists(own)) return {own, code};
+  }
+  return {QStringLiteral(":/zaf/") + path, {}};
 }
 
 DiskCache& disk() {
@@ -55,15 +74,9 @@ QString cueFile(Cue cue) {
   return QStringLiteral(":/zaf/sounds/%1.wav").arg(QString::fromStdString(cueResourceName(cue)));
 }
 
-const char* fileOf(Picture which) {
-  switch (which) {
-    case Picture::PanelBackground: return "panel";
-    case Picture::NameBackground: return "name";
-    case Picture::SummaryBackground: return "summary";
-    case Picture::OkButton: return "ok";
-    case Picture::ClockFace: return "clock";
-  }
-  return "";
+QString fileOf(Picture which) {
+  const std::string_view name = pictureFile(which);
+  return QString::fromLatin1(name.data(), qsizetype(name.size()));
 }
 }  // namespace
 
@@ -72,14 +85,14 @@ QPixmap tile(int index, qreal scale, TileLook look) {
   // The looks share every tile but the far hints, and so do their cache entries.
   const QString id = draw::tileId(index, look);
   return cached(QStringLiteral("tiles"), id, {32, 32}, scale,
-                [&] { return draw::element(renderer("tiles"), id, {32, 32}, scale, Qt::white); });
+                [&] { return draw::element(renderer(shared("tiles")), id, {32, 32}, scale, Qt::white); });
 }
 
 QPixmap soundButton(int index, qreal scale) {
   if (index < 0 || index >= kSoundButtonCount || scale <= 0) return {};
   const QString id = draw::soundId(index);
   return cached(QStringLiteral("sound"), id, {58, 59}, scale,
-                [&] { return draw::element(renderer("sound"), id, {58, 59}, scale, Qt::white); });
+                [&] { return draw::element(renderer(shared("sound")), id, {58, 59}, scale, Qt::white); });
 }
 
 QSize logicalSize(Picture which) {
@@ -90,40 +103,50 @@ QSize logicalSize(Picture which) {
 QPixmap picture(Picture which, qreal scale) {
   if (scale <= 0) return {};
   const QString name = fileOf(which);
-  return cached(name, name, logicalSize(which), scale, [&] {
-    return draw::whole(renderer(name), logicalSize(which), scale, Qt::white);
+  const Local file = local(QStringLiteral("pictures/%1.svg").arg(name));
+  // Each language's version is a picture of its own, on disk too ("panel_en").
+  const QString key = file.language.isEmpty() ? name : name + '_' + file.language;
+  return cached(file.language.isEmpty() ? name : file.file, key, logicalSize(which), scale, [&] {
+    return draw::whole(renderer(file.file), logicalSize(which), scale, Qt::white);
   });
 }
 
 QImage rulesPicture() { return decodeJpeg(rulesJpeg()); }
 
 QByteArray rulesJpeg() {
-  QFile f(QStringLiteral(":/zaf/rules.jpg"));
+  QFile f(local(QStringLiteral("rules.jpg")).file);
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 QPixmap rules(qreal scale) {
   if (scale <= 0) return {};
   // One scale at a time: at 3x the picture takes 19 MB, and a window shows it at one scale.
-  static auto* last = new std::pair<qreal, QPixmap>(0, QPixmap());
-  if (last->first == scale) return last->second;
+  struct Last {
+    qreal scale = 0;
+    QString file;
+    QPixmap pm;
+  };
+  static auto* last = new Last;
+  const Local file = local(QStringLiteral("pictures/rules.svg"));
+  if (last->scale == scale && last->file == file.file) return last->pm;
   QPixmap pm;
   if (scale == 1) {
     pm = QPixmap::fromImage(rulesPicture());
   } else {
     const QSize logical(kRulesSize.width, kRulesSize.height);
-    const QString path = disk().file(QStringLiteral("rules"), QStringLiteral("rules"), scale);
+    const QString key = file.language.isEmpty() ? QStringLiteral("rules") : "rules_" + file.language;
+    const QString path = disk().file(file.language.isEmpty() ? QStringLiteral("rules") : file.file, key, scale);
     QImage image = DiskCache::load(path, draw::deviceSize(logical, scale));
     if (image.isNull()) {
       // Loaded for this one drawing: the text's outlines are large, and a new scale is rare.
-      QSvgRenderer svg(QStringLiteral(":/zaf/pictures/rules.svg"));
+      QSvgRenderer svg(file.file);
       image = draw::whole(svg, logical, scale, Qt::white);
-      disk().save(path, QStringLiteral("rules"), image);
+      disk().save(path, key, image);
     }
     pm = QPixmap::fromImage(image);
     pm.setDevicePixelRatio(scale);
   }
-  if (!pm.isNull()) *last = {scale, pm};
+  if (!pm.isNull()) *last = {scale, file.file, pm};
   return pm;
 }
 

@@ -68,6 +68,25 @@ constexpr Size logicalSizeOf(Picture which) {
   return {};
 }
 
+// The picture's file among the rendered pictures, "panel" for pictures/panel.svg.
+constexpr std::string_view pictureFile(Picture which) {
+  switch (which) {
+    case Picture::PanelBackground: return "panel";
+    case Picture::NameBackground: return "name";
+    case Picture::SummaryBackground: return "summary";
+    case Picture::OkButton: return "ok";
+    case Picture::ClockFace: return "clock";
+  }
+  return {};
+}
+
+// Whether the picture has words drawn in it, and so a version in each language; the rules
+// picture has too. Every other picture is shared by all languages.
+constexpr bool hasWords(Picture which) {
+  return which == Picture::PanelBackground || which == Picture::NameBackground ||
+         which == Picture::SummaryBackground;
+}
+
 // Names of the pictures in the Windows build: TILE0..TILE34, the colour-safe far hints
 // TILEC11..TILEC19 (not 15), SOUND0, SOUND1, PANEL, NAME, SUMMARY, OK, CLOCK, RULES.
 inline std::string tileName(int index, TileLook look = TileLook::Catalogue) {
@@ -87,8 +106,27 @@ constexpr std::string_view pictureName(Picture which) {
 }
 inline constexpr std::string_view kRulesName = "RULES";
 
+// The name of a picture with words in a language other than the source's: its name and the
+// language's code in capitals, "PANEL_EN", "RULES_PT_BR"; a resource name is not told from
+// one in other letter case, and a language's version is looked for first, its name second.
+inline std::string localName(std::string_view picture, std::string_view language) {
+  std::string name(picture);
+  name += '_';
+  for (char c : language) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    name += c == '-' ? '_' : c;
+  }
+  return name;
+}
+// Whether a stored name is the rules picture, in any language.
+inline bool isRules(std::string_view picture) {
+  return picture == kRulesName ||
+         (picture.size() > kRulesName.size() && picture.starts_with(kRulesName) &&
+          picture[kRulesName.size()] == '_');
+}
+
 // The RCDATA resource of a picture at a scale, "TILE12@150". The resource holds a PNG file,
-// but RULES@100, which holds the rules picture's JPEG itself.
+// but RULES@100 (and RULES_EN@100 ...), which holds the rules picture's JPEG itself.
 inline std::string resourceName(std::string_view picture, int percent) {
   return std::string(picture) + '@' + std::to_string(percent);
 }
@@ -96,8 +134,16 @@ inline std::string resourceName(std::string_view picture, int percent) {
 // bare (a quoted one would run into the quoted name on the next line), and bare, '@' is
 // not allowed.
 inline std::string resourceFile(std::string_view picture, int percent) {
-  const bool jpeg = picture == kRulesName && percent == 100;
+  const bool jpeg = isRules(picture) && percent == 100;
   return std::string(picture) + '_' + std::to_string(percent) + (jpeg ? ".jpg" : ".png");
+}
+
+// Whether a stored picture ("PANEL", "RULES") has words, and so a version in each language.
+inline bool storedHasWords(std::string_view picture) {
+  if (picture == kRulesName) return true;
+  for (Picture p : kPictures)
+    if (picture == pictureName(p)) return hasWords(p);
+  return false;
 }
 
 struct StoredPicture {
@@ -105,7 +151,8 @@ struct StoredPicture {
   Size size;  // logical pixels
 };
 // Every picture the Windows build stores, each once: the tiles, the colour-safe far hints,
-// the sound-button pictures, the window pictures and the rules picture.
+// the sound-button pictures, the window pictures and the rules picture. Those with words are
+// stored again for every other language under localName.
 inline std::vector<StoredPicture> storedPictures() {
   std::vector<StoredPicture> all;
   for (int i = 0; i < kTileCount; ++i) all.push_back({tileName(i), kTileSize});

@@ -107,7 +107,8 @@ void DiskCache::saveNow(const QString& path, const QString& key, const QImage& i
 QString DiskCache::hashOf(const QString& source) {
   auto it = hashes_.find(source);
   if (it != hashes_.end()) return *it;
-  QResource res(QStringLiteral(":/zaf/pictures/%1.svg").arg(source));
+  // A picture's name, or the resource path of a language's own version of it.
+  QResource res(source.startsWith(u':') ? source : QStringLiteral(":/zaf/pictures/%1.svg").arg(source));
   std::uint64_t h = 14695981039346656037ULL;
   const auto* bytes = res.data();
   for (qint64 i = 0; bytes && i < res.size(); ++i) h = (h ^ bytes[i]) * 1099511628211ULL;

@@ -27,7 +27,8 @@ class DiskCache {
   // $XDG_CACHE_HOME/zafirella, or empty when the system names no cache folder.
   static QString DefaultFolder();
 
-  // The file for the picture key drawn from source (a picture file of the program) at scale.
+  // The file for the picture key drawn from source (a picture file of the program: "panel"
+  // for pictures/panel.svg, or a resource path) at scale.
   // The scale counts as in use for the rest of the run.
   QString file(const QString& source, const QString& key, qreal scale);
 

@@ -1,4 +1,4 @@
-// The rules picture: our Hungarian text laid out over its frame, with copies of game pictures.
+// The rules picture: our text, Hungarian or translated, laid out over its frame, with copies of game pictures.
 #include "Rules.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -11,6 +11,7 @@
 #include <QTextDocument>
 #include <QTextObjectInterface>
 #include <QXmlStreamWriter>
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <map>
@@ -254,6 +255,40 @@ class ArtObjects : public QObject, public QTextObjectInterface {
   std::map<QString, std::unique_ptr<QSvgRenderer>> renderers_;
 };
 
+// A unit of the text: a block that holds words and no other block.
+const QRegularExpression& unitForm() {
+  static const QRegularExpression form(QStringLiteral("<(p|h2|li|td)\\b[^>]*>(.*?)</\\1>"),
+                                       QRegularExpression::DotMatchesEverythingOption);
+  return form;
+}
+
+bool hasWords(const QString& html) {
+  static const QRegularExpression markup(QStringLiteral("<[^>]*>|&\\w+;"));
+  const QString plain = QString(html).remove(markup);
+  return std::any_of(plain.begin(), plain.end(), [](QChar c) { return c.isLetter(); });
+}
+
+QString readText(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) throw BuildError(path + ": cannot read");
+  return QString::fromUtf8(f.readAll());
+}
+
+// The text with each unit through translate; HTML takes runs of whitespace as one space, so
+// a unit is looked up with its whitespace joined.
+QString translated(const QString& html, const Translate& translate) {
+  if (!translate) return html;
+  QString out;
+  qsizetype done = 0;
+  for (const auto& m : unitForm().globalMatch(html)) {
+    const QString unit = m.captured(2).simplified();
+    if (!hasWords(unit)) continue;
+    out += html.mid(done, m.capturedStart(2) - done) + translate(unit);
+    done = m.capturedEnd(2);
+  }
+  return out + html.mid(done);
+}
+
 QString plainText(const QString& html) {
   QTextDocument doc;
   doc.setHtml(html);
@@ -280,11 +315,27 @@ void checkFonts(const QString& path, const QString& html) {
 }
 }  // namespace
 
+std::vector<Message> rulesMessages(const QString& htmlPath, const QString& shown) {
+  const QString html = readText(htmlPath);
+  std::vector<Message> found;
+  for (const auto& m : unitForm().globalMatch(html)) {
+    const QString unit = m.captured(2).simplified();
+    if (!hasWords(unit)) continue;
+    const int line = int(html.left(m.capturedStart(2)).count('\n')) + 1;
+    QString comment;
+    if (m.captured(1) == "h2")
+      comment = "A heading of the rules picture, in the script face.";
+    else if (unit.contains('<'))
+      comment = "Part of the rules picture, in HTML: keep the tags as they are; "
+                "<img src=\"art:...\"> shows a picture of the game there, <br> breaks the line.";
+    found.push_back({unit, QStringLiteral("%1:%2").arg(shown).arg(line), comment});
+  }
+  return found;
+}
+
 RulesPicture renderRules(const QByteArray& frame, const QString& htmlPath,
-                         const QHash<QString, QByteArray>& pictures) {
-  QFile f(htmlPath);
-  if (!f.open(QIODevice::ReadOnly)) throw BuildError(htmlPath + ": cannot read");
-  const QString html = QString::fromUtf8(f.readAll());
+                         const QHash<QString, QByteArray>& pictures, const Translate& translate) {
+  const QString html = translated(readText(htmlPath), translate);
   checkFonts(htmlPath, html);
 
   QSvgRenderer svg(frame);

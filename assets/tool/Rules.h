@@ -1,9 +1,12 @@
-// The rules picture: our Hungarian text laid out over its frame, with copies of game pictures.
+// The rules picture: our text, Hungarian or translated, laid out over its frame, with copies of game pictures.
 #pragma once
 #include <QByteArray>
 #include <QHash>
 #include <QImage>
 #include <QString>
+#include <vector>
+
+#include "SvgPrep.h"
 
 namespace zaf::art::tool {
 struct RulesPicture {
@@ -17,6 +20,12 @@ struct RulesPicture {
 // pictures: the prepared documents by name ("tiles", "sound", "panel").
 // Both results come from one layout, so they agree to the pixel; the SVG draws the game's
 // pictures from their own vector sources.
+// translate: the text's units (a paragraph, a heading, a list item or a table cell each,
+// markup and all) in another language.
 RulesPicture renderRules(const QByteArray& frame, const QString& htmlPath,
-                         const QHash<QString, QByteArray>& pictures);
+                         const QHash<QString, QByteArray>& pictures, const Translate& translate = {});
+
+// The units of the text to translate, each with the markup inside it, its whitespace joined;
+// a unit without a letter (pictures, numbers) is left out. where names the file as shown.
+std::vector<Message> rulesMessages(const QString& htmlPath, const QString& shown);
 }  // namespace zaf::art::tool

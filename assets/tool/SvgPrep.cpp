@@ -61,17 +61,17 @@ void copyAttributes(QXmlStreamWriter& w, const QXmlStreamAttributes& attrs,
 }
 
 void writeTextAsPath(QXmlStreamReader& r, QXmlStreamWriter& w, const QString& path,
-                     const QString& prefix);
+                     const QString& prefix, const Translate& translate);
 
 // Copies the element the reader stands on, with everything inside it.
 void copySubtree(QXmlStreamReader& r, QXmlStreamWriter& w, const QString& path,
-                 const QString& prefix = {}) {
+                 const QString& prefix = {}, const Translate& translate = {}) {
   int depth = 0;
   do {
     switch (r.tokenType()) {
       case QXmlStreamReader::StartElement:
         if (r.qualifiedName() == u"text") {
-          writeTextAsPath(r, w, path, prefix);
+          writeTextAsPath(r, w, path, prefix, translate);
           break;
         }
         w.writeStartElement(r.qualifiedName().toString());
@@ -150,15 +150,33 @@ qreal parseLength(const QString& context, QStringView attr, QStringView v) {
 // The attributes of <text> that the outline replaces; all others pass to the <path>.
 bool isTextAttribute(QStringView n) {
   return n == u"x" || n == u"y" || n == u"font-family" || n == u"font-size" ||
-         n == u"font-style" || n == u"font-weight" || n == u"text-anchor";
+         n == u"font-style" || n == u"font-weight" || n == u"text-anchor" ||
+         n == u"its:translate" || n == u"zaf:width";
+}
+
+// Names, numbers and signs stay as they are: only a text with a letter is a word, and the
+// game's name is marked its:translate="no".
+bool isWord(const QXmlStreamAttributes& attrs, const QString& text) {
+  return attrs.value("its:translate") != u"no" &&
+         std::any_of(text.begin(), text.end(), [](QChar c) { return c.isLetter(); });
+}
+
+// The widest a word may be drawn, from zaf:width, which every word must give.
+qreal widthOf(const QString& context, const QXmlStreamAttributes& attrs) {
+  if (!attrs.hasAttribute("zaf:width"))
+    throw BuildError(context + ": a <text> to translate needs zaf:width, the widest it may be");
+  return parseLength(context, u"zaf:width", attrs.value("zaf:width"));
 }
 
 void writeTextAsPath(QXmlStreamReader& r, QXmlStreamWriter& w, const QString& path,
-                     const QString& prefix) {
+                     const QString& prefix, const Translate& translate) {
   const QString context = where(path, r);
   const QXmlStreamAttributes attrs = r.attributes();
-  const QString text = r.readElementText().simplified();
+  const QString source = r.readElementText().simplified();
   if (r.hasError()) throw BuildError(context + ": <text> may hold plain text only");
+  const bool word = isWord(attrs, source);
+  const qreal room = word ? widthOf(context, attrs) : 0;
+  const QString text = word && translate ? translate(source).simplified() : source;
   QString family = attrs.value("font-family").toString().trimmed();
   family.remove('\'').remove('"');
   if (family.isEmpty()) throw BuildError(context + ": <text> needs a font-family");
@@ -184,7 +202,13 @@ void writeTextAsPath(QXmlStreamReader& r, QXmlStreamWriter& w, const QString& pa
   else if (anchor == u"end") shift = -advance;
   else if (!anchor.isEmpty() && anchor != u"start")
     throw BuildError(context + ": unknown text-anchor " + anchor.toString());
-  const qreal k = size / kOutlineSize;
+  qreal k = size / kOutlineSize;
+  if (word && advance * k > room) {
+    if (text == source)
+      throw BuildError(QStringLiteral("%1: \"%2\" is %3 wide, more than its zaf:width %4")
+                           .arg(context, text).arg(advance * k).arg(room));
+    k = room / advance;  // a longer translation is set smaller, on the same baseline
+  }
   outline = QTransform(k, 0, 0, k, x + shift * k, y).map(outline);
 
   w.writeStartElement("path");
@@ -292,7 +316,31 @@ QFont requireFont(const QString& family, bool bold, bool italic, const QString& 
   return font;
 }
 
-QByteArray prepareSvg(const QString& path) {
+std::vector<Message> svgMessages(const QString& path, const QString& shown) {
+  const QByteArray data = readFile(path);
+  std::vector<Message> found;
+  Reader r(data);
+  while (!r.atEnd()) {
+    r.readNext();
+    if (!r.isStartElement() || r.qualifiedName() != u"text") continue;
+    const QString context = where(path, r);
+    const int line = int(r.lineNumber());
+    const QXmlStreamAttributes attrs = r.attributes();
+    const QString text = r.readElementText().simplified();
+    if (!isWord(attrs, text)) continue;
+    const qreal room = widthOf(context, attrs);
+    found.push_back({text, QStringLiteral("%1:%2").arg(shown).arg(line),
+                     QStringLiteral("Drawn in a picture, at most %1 pixels wide at %2 px in %3; "
+                                    "a longer text is set smaller.")
+                         .arg(room)
+                         .arg(attrs.value("font-size").toString(),
+                              attrs.value("font-family").toString())});
+  }
+  if (r.hasError()) throw BuildError(where(path, r) + ": " + r.errorString());
+  return found;
+}
+
+QByteArray prepareSvg(const QString& path, const Translate& translate) {
   const QByteArray data = readFile(path);
   const QString dir = QFileInfo(path).absolutePath();
   const QMap<QString, External> parts = externalFiles(path, data);
@@ -307,7 +355,7 @@ QByteArray prepareSvg(const QString& path) {
     switch (r.tokenType()) {
       case QXmlStreamReader::StartElement: {
         if (r.qualifiedName() == u"text") {
-          writeTextAsPath(r, w, path, {});
+          writeTextAsPath(r, w, path, {}, translate);
           break;
         }
         w.writeStartElement(r.qualifiedName().toString());

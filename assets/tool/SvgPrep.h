@@ -5,15 +5,34 @@
 #include <QRectF>
 #include <QSize>
 #include <QString>
+#include <functional>
+#include <vector>
 
 class QPainterPath;
 class QXmlStreamWriter;
 
 namespace zaf::art::tool {
+// A source text's translation, or the text itself; an empty function keeps every text.
+using Translate = std::function<QString(const QString&)>;
+
+// A text to translate, as the catalogue's template holds it.
+struct Message {
+  QString text;     // the source text (an msgid)
+  QString where;    // "file:line", relative to the source folder
+  QString comment;  // for the translator, or empty
+};
+
 // Reads path and returns it with every part that it takes from another file
 // (href="parts.svg#id") copied in under a prefixed id, and every <text> turned into the
 // outlines of its font, so the result draws the same on a machine without our fonts.
-QByteArray prepareSvg(const QString& path);
+// A <text> with a letter in it and without its:translate="no" is a word to translate: it goes
+// through translate, and it names the widest it may be drawn (zaf:width, in user units); a
+// translation wider than that is set at the font size that fits. The source text must fit.
+QByteArray prepareSvg(const QString& path, const Translate& translate = {});
+
+// The words to translate of a picture source, as prepareSvg finds them; where names the file
+// as shown.
+std::vector<Message> svgMessages(const QString& path, const QString& shown);
 
 // The installed font of this family; throws a BuildError when the family is missing or a
 // character of text has no glyph in it, rather than letting the system pick a stand-in.

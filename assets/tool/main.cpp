@@ -5,11 +5,15 @@
 #include <QFileInfo>
 #include <QBuffer>
 #include <QGuiApplication>
+#include <QRegularExpression>
 #include <QSvgRenderer>
 #include <cstdio>
+#include <map>
+#include <vector>
 
 #include "ArtNames.h"
 #include "BuildError.h"
+#include "Catalogue.h"
 #include "DiskCache.h"
 #include "Draw.h"
 #include "JpegWrite.h"
@@ -29,6 +33,22 @@ constexpr PictureFile kPictures[] = {
     {"tiles", {}},          {"sound", {}},           {"panel", {275, 750}},
     {"name", {400, 300}},   {"summary", {400, 300}}, {"ok", {65, 65}},
     {"clock", {32, 31}},    {"rules", {718, 750}},
+};
+
+// The pictures that carry words, drawn again for each language: the window pictures that
+// ArtNames.h says do, and the rules.
+bool carriesWords(const QString& name) {
+  if (name == "rules") return true;
+  for (Picture p : zaf::art::kPictures)
+    if (name.toStdString() == pictureFile(p)) return hasWords(p);
+  return false;
+}
+
+// A catalogue to draw the pictures in: its code and what it translates.
+struct Language {
+  QString code;
+  QByteArray mo;  // the Catalogue reads it in place
+  zaf::i18n::Catalogue catalogue;
 };
 
 QString svgWarnings;
@@ -64,7 +84,50 @@ void checkElement(const QString& source, QSvgRenderer& svg, const QString& id, Q
                          .arg(size.width()).arg(size.height()));
 }
 
-void run(const QString& src, const QString& out, const QString& icons) {
+// The words of every picture, and the rules text, as a part of the catalogue's template.
+QByteArray potFile(const QString& src) {
+  std::vector<tool::Message> all;
+  QStringList files = QDir(src + "/pictures").entryList({"*.svg"}, QDir::Files, QDir::Name);
+  for (const QString& file : files) {
+    const auto found = tool::svgMessages(src + "/pictures/" + file, "assets/pictures/" + file);
+    const QString name = QFileInfo(file).completeBaseName();
+    if (!found.empty() && !carriesWords(name))
+      throw BuildError(src + "/pictures/" + file + ": has words, but ArtNames.h says it has none");
+    if (found.empty() && carriesWords(name) && name != "rules")
+      throw BuildError(src + "/pictures/" + file + ": has no words, but ArtNames.h says it has");
+    all.insert(all.end(), found.begin(), found.end());
+  }
+  const auto rules = tool::rulesMessages(src + "/rules/rules.html", "assets/rules/rules.html");
+  all.insert(all.end(), rules.begin(), rules.end());
+
+  // One entry per text, with every place it is drawn, in the order first met.
+  std::vector<tool::Message> entries;
+  std::map<QString, std::size_t> seen;
+  for (const tool::Message& m : all) {
+    auto [it, fresh] = seen.emplace(m.text, entries.size());
+    if (fresh) entries.push_back(m);
+    else entries[it->second].where += ' ' + m.where;
+  }
+  auto quoted = [](QString s) {
+    s.replace('\\', "\\\\").replace('"', "\\\"").replace('\t', "\\t").replace('\n', "\\n");
+    return '"' + s + '"';
+  };
+  QString pot =
+      "# The words inside the pictures and the rules text, gathered by zaf_art_render.\n"
+      "msgid \"\"\nmsgstr \"\"\n"
+      "\"Content-Type: text/plain; charset=UTF-8\\n\"\n"
+      "\"Content-Transfer-Encoding: 8bit\\n\"\n";
+  for (const tool::Message& m : entries) {
+    pot += '\n';
+    if (!m.comment.isEmpty()) pot += "#. " + m.comment + '\n';
+    pot += "#: " + m.where + '\n';
+    pot += "msgid " + quoted(m.text) + "\nmsgstr \"\"\n";
+  }
+  return pot.toUtf8();
+}
+
+void run(const QString& src, const QString& out, const QString& icons,
+         const std::vector<Language>& languages) {
   QElapsedTimer clock;
   clock.start();
   QHash<QString, QByteArray> prepared;  // by picture name
@@ -139,8 +202,36 @@ void run(const QString& src, const QString& out, const QString& icons) {
   writeFile(out + "/pictures/rules.svg", rules.svg);
   const qint64 rulesTime = clock.restart();
 
-  std::printf("zaf_art_render: pictures %lld ms, icon %lld ms, sounds %lld ms, rules %lld ms\n",
-              pictures, iconTime, sounds, rulesTime);
+  // The pictures with words again in every language, in a folder of its own; the others are
+  // shared. A text the catalogue lacks stays as it is.
+  for (const Language& language : languages) {
+    const tool::Translate translate = [&](const QString& text) {
+      const char* found = language.catalogue.find(text.toStdString());
+      return found ? QString::fromUtf8(found) : text;
+    };
+    const QString dir = out + '/' + language.code;
+    for (const PictureFile& file : kPictures) {
+      if (!carriesWords(file.name) || QString(file.name) == "rules") continue;
+      const QString source = src + "/pictures/" + file.name + ".svg";
+      const QByteArray data = tool::prepareSvg(source, translate);
+      QSvgRenderer check(data);
+      if (!check.isValid() || !svgWarnings.isEmpty())
+        throw BuildError(source + " in " + language.code + ": does not draw:\n" + svgWarnings);
+      writeFile(dir + "/pictures/" + file.name + ".svg", data);
+    }
+    const tool::RulesPicture local =
+        tool::renderRules(prepared["rules"], src + "/rules/rules.html", shown, translate);
+    writeFile(dir + "/rules.jpg", tool::encodeJpeg(local.image, 92));
+    QSvgRenderer check(local.svg);
+    if (!check.isValid() || !svgWarnings.isEmpty())
+      throw BuildError("the rules picture's SVG in " + language.code + " does not draw:\n" + svgWarnings);
+    writeFile(dir + "/pictures/rules.svg", local.svg);
+  }
+  const qint64 languagesTime = clock.restart();
+
+  std::printf("zaf_art_render: pictures %lld ms, icon %lld ms, sounds %lld ms, rules %lld ms, "
+              "%zu more languages %lld ms\n",
+              pictures, iconTime, sounds, rulesTime, languages.size(), languagesTime);
 }
 }  // namespace
 
@@ -150,12 +241,32 @@ int main(int argc, char** argv) {
   QGuiApplication app(argc, argv);
   qInstallMessageHandler(onMessage);
   const QStringList args = app.arguments();
-  if (args.size() != 4) {
-    std::fprintf(stderr, "usage: zaf_art_render SOURCE-DIR DATA-DIR ICON-DIR\n");
+  const bool pot = args.size() == 4 && args[1] == "--pot";
+  if (!pot && args.size() < 4) {
+    std::fprintf(stderr,
+                 "usage: zaf_art_render SOURCE-DIR DATA-DIR ICON-DIR [LANGUAGE=CATALOGUE.mo ...]\n"
+                 "       zaf_art_render --pot SOURCE-DIR OUT.pot\n");
     return 2;
   }
   try {
-    run(args[1], args[2], args[3]);
+    if (pot) {
+      writeFile(args[3], potFile(args[2]));
+      return 0;
+    }
+    std::vector<Language> languages;
+    languages.reserve(std::size_t(args.size()));  // the catalogues point into their bytes
+    for (const QString& arg : args.mid(4)) {
+      const qsizetype eq = arg.indexOf('=');
+      const QString code = arg.left(eq);
+      static const QRegularExpression form(QStringLiteral("^[A-Za-z]{2,3}(_[A-Za-z0-9]+)?$"));
+      if (eq <= 0 || !form.match(code).hasMatch()) throw BuildError(arg + ": not LANGUAGE=FILE.mo");
+      Language& language = languages.emplace_back(Language{code, readFile(arg.mid(eq + 1)), {}});
+      const auto parsed = zaf::i18n::Catalogue::parse(
+          std::string_view(language.mo.constData(), std::size_t(language.mo.size())));
+      if (!parsed) throw BuildError(arg.mid(eq + 1) + ": not a message catalogue");
+      language.catalogue = *parsed;
+    }
+    run(args[1], args[2], args[3], languages);
   } catch (const BuildError& e) {
     std::fprintf(stderr, "zaf_art_render: %s\n", e.what());
     return 1;

@@ -12,6 +12,7 @@
 #include "Art.h"
 #include "ArtNames.h"
 #include "BuildError.h"
+#include "Catalogue.h"
 #include "Ico.h"
 
 using namespace zaf::art;
@@ -96,10 +97,12 @@ void run(const QString& out) {
   rc += QStringLiteral("%1 ICON zafirella.ico\n\n").arg(q(kIconName));
 
   rc += "// The pictures, \"NAME@PERCENT\": logical size x scale device pixels, drawn on white;\n"
-        "// PNG files, but RULES@100, which is the rules picture's JPEG.\n";
-  for (const StoredPicture& picture : storedPictures()) {
+        "// PNG files, but RULES@100, which is the rules picture's JPEG. Those with words come\n"
+        "// again for each other language, \"PANEL_EN@100\".\n";
+  // Draws a picture at every scale in the language in use, stored as name.
+  auto store = [&](const StoredPicture& picture, const std::string& name) {
     for (int percent : kScalePercents) {
-      const QString file = q(resourceFile(picture.name, percent));
+      const QString file = q(resourceFile(name, percent));
       if (picture.name == kRulesName && percent == 100) {
         const QByteArray jpeg = rulesJpeg();
         if (jpeg.isEmpty()) throw BuildError("no JPEG of the rules picture");
@@ -109,13 +112,22 @@ void run(const QString& out) {
         const Size want = deviceSize(picture.size, percent);
         if (pm.width() != want.width || pm.height() != want.height)
           throw BuildError(QStringLiteral("%1 is drawn %2 x %3 at %4%, not %5 x %6")
-                               .arg(q(picture.name)).arg(pm.width()).arg(pm.height()).arg(percent)
+                               .arg(q(name)).arg(pm.width()).arg(pm.height()).arg(percent)
                                .arg(want.width).arg(want.height));
         folder.write(file, png(pm, file));
       }
-      rc += QStringLiteral("\"%1\" RCDATA %2\n").arg(q(resourceName(picture.name, percent)), file);
+      rc += QStringLiteral("\"%1\" RCDATA %2\n").arg(q(resourceName(name, percent)), file);
     }
+  };
+  zaf::i18n::Use(zaf::i18n::kSourceLanguage);
+  for (const StoredPicture& picture : storedPictures()) store(picture, picture.name);
+  for (const std::string& language : zaf::i18n::Available()) {
+    if (language == zaf::i18n::kSourceLanguage) continue;
+    if (!zaf::i18n::Use(language)) throw BuildError("no catalogue for " + q(language));
+    for (const StoredPicture& picture : storedPictures())
+      if (storedHasWords(picture.name)) store(picture, localName(picture.name, language));
   }
+  zaf::i18n::Use(zaf::i18n::kSourceLanguage);
   folder.write(script, rc.toUtf8());
   folder.removeStale();
 }

@@ -18,6 +18,7 @@
 
 #include "Art.h"
 #include "ArtNames.h"
+#include "Catalogue.h"
 
 using namespace zaf::art;
 
@@ -77,19 +78,48 @@ QPixmap drawn(const QString& name, qreal scale) {
   if (name == q(kRulesName)) return rules(scale);
   return {};
 }
+
+// A stored picture and the language it is drawn in.
+struct Stored {
+  std::string base;      // its name among storedPictures()
+  std::string language;  // the source language for the shared ones
+  Size size;
+};
+// By resource name without the scale: every picture in the source language, and those with
+// words again in every other built-in language.
+std::map<QString, Stored> everyStored() {
+  std::map<QString, Stored> all;
+  for (const StoredPicture& p : storedPictures()) {
+    all[q(p.name)] = {p.name, std::string(zaf::i18n::kSourceLanguage), p.size};
+    for (const std::string& language : zaf::i18n::Available())
+      if (language != zaf::i18n::kSourceLanguage && storedHasWords(p.name))
+        all[q(localName(p.name, language))] = {p.name, language, p.size};
+  }
+  return all;
+}
+
+// Draws in a language, and gives the source language back afterwards.
+struct InLanguage {
+  explicit InLanguage(const std::string& language) { zaf::i18n::Use(language); }
+  ~InLanguage() { zaf::i18n::Use(zaf::i18n::kSourceLanguage); }
+};
 }  // namespace
 
 TEST(Win32Folder, NamesEveryPictureAtEveryScaleOnce) {
   std::set<QString> want;
-  for (const StoredPicture& p : storedPictures())
-    for (int percent : kScalePercents) want.insert(q(resourceName(p.name, percent)));
+  for (const auto& [name, p] : everyStored())
+    for (int percent : kScalePercents) want.insert(q(resourceName(name.toStdString(), percent)));
   // The picture names of the catalogue, spelt out once here as the front end will ask.
   for (const char* name : {"TILE0@100", "TILE34@300", "TILEC11@125", "TILEC19@150", "SOUND0@200",
                            "PANEL@150", "NAME@100", "SUMMARY@300", "OK@125", "CLOCK@200",
-                           "RULES@100", "RULES@300"})
+                           "RULES@100", "RULES@300", "PANEL_EN@100", "RULES_EN@100", "NAME_EN@300",
+                           "SUMMARY_EN@125"})
     EXPECT_TRUE(want.count(name)) << name;
   EXPECT_FALSE(want.count("TILEC15@100"));  // the same as TILE15, so not stored twice
-  EXPECT_EQ(want.size(), (35u + 8u + 2u + 5u + 1u) * 5u);
+  for (const char* name : {"OK_EN@100", "TILE0_EN@100", "SOUND1_EN@100"})  // no words: shared
+    EXPECT_FALSE(want.count(name)) << name;
+  const std::size_t others = zaf::i18n::Available().size() - 1;
+  EXPECT_EQ(want.size(), (35u + 8u + 2u + 5u + 1u + 4u * others) * 5u);
 
   std::set<QString> named;
   for (const Resource& r : script())
@@ -103,32 +133,33 @@ TEST(Win32Folder, NamesEveryPictureAtEveryScaleOnce) {
 // Every picture file decodes to logical size x scale device pixels, and is what the Qt
 // program draws at that scale, pixel for pixel; RULES@100 is the JPEG itself.
 TEST(Win32Folder, EachPictureIsWhatTheGameDrawsAtItsScale) {
-  std::map<QString, Size> logical;
-  for (const StoredPicture& p : storedPictures()) logical[q(p.name)] = p.size;
+  const std::map<QString, Stored> stored = everyStored();
   int checked = 0;
   for (const Resource& r : script()) {
     if (r.type != "RCDATA") continue;
     SCOPED_TRACE(r.name.toStdString());
     const QString name = r.name.section('@', 0, 0);
     const int percent = r.name.section('@', 1).toInt();
-    ASSERT_TRUE(logical.count(name));
+    ASSERT_TRUE(stored.count(name));
+    const Stored& p = stored.at(name);
+    const InLanguage language(p.language);
     EXPECT_EQ(r.file, q(resourceFile(name.toStdString(), percent)));
     const QByteArray data = read(r.file);
     ASSERT_FALSE(data.isEmpty()) << r.file.toStdString();
-    if (name == q(kRulesName) && percent == 100) {
+    if (p.base == kRulesName && percent == 100) {
       EXPECT_EQ(data, rulesJpeg());
       continue;
     }
     EXPECT_TRUE(data.startsWith("\x89PNG\r\n\x1a\n"));
     const QImage img = QImage::fromData(data, "PNG");
-    const Size want = deviceSize(logical[name], percent);
+    const Size want = deviceSize(p.size, percent);
     ASSERT_EQ(img.size(), QSize(want.width, want.height));
-    if (name != q(kRulesName)) {  // the rules picture's own tests draw it; it is slow at 3
-      EXPECT_EQ(img.convertToFormat(QImage::Format_RGB32), device(drawn(name, percent / 100.0)));
+    if (p.base != kRulesName) {  // the rules picture's own tests draw it; it is slow at 3
+      EXPECT_EQ(img.convertToFormat(QImage::Format_RGB32), device(drawn(q(p.base), percent / 100.0)));
     }
     ++checked;
   }
-  EXPECT_EQ(checked, int(storedPictures().size() * kScalePercents.size()) - 1);
+  EXPECT_EQ(checked, int(stored.size() * kScalePercents.size()) - int(zaf::i18n::Available().size()));
 }
 
 TEST(Win32Folder, CuesAreHungarianWaveResources) {
@@ -242,7 +273,7 @@ TEST(Win32Folder, CompilesAndLinksIntoAWindowsProgram) {
       ++found;
     }
   }
-  EXPECT_EQ(found, int(storedPictures().size() * kScalePercents.size() + zaf::kCues.size()));
+  EXPECT_EQ(found, int(everyStored().size() * kScalePercents.size() + zaf::kCues.size()));
   // The icon: a group under its name, and one icon image for each size.
   EXPECT_GT((sizes[{"0x00000e", q(kIconName), neutral}]), 0);
   int images = 0;

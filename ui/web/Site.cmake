@@ -10,17 +10,28 @@ endforeach()
 
 file(MAKE_DIRECTORY ${SITE}/art ${SITE}/sounds ${SITE}/icons)
 set(core index.html zafirella.js game.js game.wasm manifest.webmanifest)
-foreach(f index.html zafirella.js manifest.webmanifest)
+foreach(f index.html manifest.webmanifest)
   file(COPY_FILE ${SHELL}/${f} ${SITE}/${f} ONLY_IF_DIFFERENT)
 endforeach()
+# The languages with pictures of their own (PANEL_EN_100.png), for the page to ask for them.
+file(GLOB local_panels RELATIVE ${ART} ${ART}/PANEL_*_100.png)
+set(ZAF_ART_LANGUAGES "")
+foreach(f IN LISTS local_panels)
+  string(REGEX REPLACE "^PANEL_(.+)_100\\.png$" "\\1" language ${f})
+  string(TOLOWER ${language} language)
+  list(APPEND ZAF_ART_LANGUAGES ${language})
+endforeach()
+list(JOIN ZAF_ART_LANGUAGES "," ZAF_ART_LANGUAGES)
+configure_file(${SHELL}/zafirella.js ${SITE}/zafirella.js @ONLY)
 foreach(f game.js game.wasm)
   file(COPY_FILE ${GAME}/${f} ${SITE}/${f} ONLY_IF_DIFFERENT)
 endforeach()
 
-# The catalogue look's pictures at every scale the Windows build stores; the colour-safe
-# tiles (TILEC...) are left out, as the page offers no switch for them.
+# The catalogue look's pictures at every scale the Windows build stores, those with words in
+# every language; the colour-safe tiles (TILEC...) are left out, as the page offers no switch
+# for them.
 file(GLOB pictures RELATIVE ${ART} ${ART}/*_*.png ${ART}/*_*.jpg)
-list(FILTER pictures INCLUDE REGEX "^(TILE[0-9]+|SOUND[01]|PANEL|NAME|SUMMARY|OK|CLOCK|RULES)_[0-9]+\\.(png|jpg)$")
+list(FILTER pictures INCLUDE REGEX "^(TILE[0-9]+|SOUND[01]|OK|CLOCK|(PANEL|NAME|SUMMARY|RULES)(_[A-Z][A-Z0-9_]*)?)_[0-9]+\\.(png|jpg)$")
 list(LENGTH pictures count)
 if(count LESS 200)
   message(FATAL_ERROR "Site.cmake: only ${count} pictures in ${ART}")

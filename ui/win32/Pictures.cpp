@@ -11,6 +11,7 @@
 #include <cstring>
 #include <memory>
 
+#include "Catalogue.h"
 #include "Text.h"
 
 namespace zaf::ui::win32 {
@@ -136,8 +137,16 @@ void Pictures::clear() {
 }
 
 Bitmap Pictures::load(const std::string& name, int percent, bool whiteTransparent, int width, int height) const {
-  const std::wstring resource = Wide(zaf::art::resourceName(name, percent));
-  HRSRC found = ::FindResourceW(module_, resource.c_str(), MAKEINTRESOURCEW(10));  // RT_RCDATA
+  // A picture with words comes in the language in use when the build has its version.
+  auto find = [&](const std::string& stored) {
+    const std::wstring resource = Wide(zaf::art::resourceName(stored, percent));
+    return ::FindResourceW(module_, resource.c_str(), MAKEINTRESOURCEW(10));  // RT_RCDATA
+  };
+  const std::string_view language = zaf::i18n::InUse();
+  HRSRC found = nullptr;
+  if (language != zaf::i18n::kSourceLanguage && zaf::art::storedHasWords(name))
+    found = find(zaf::art::localName(name, language));
+  if (found == nullptr) found = find(name);
   if (found == nullptr) return {};
   HGLOBAL loaded = ::LoadResource(module_, found);
   const void* bytes = loaded != nullptr ? ::LockResource(loaded) : nullptr;

@@ -18,7 +18,7 @@ self.addEventListener("activate", (event) => {
 // The page names the pictures of the scale it shows; they are kept for the next visit.
 self.addEventListener("message", (event) => {
   const urls = event.data && Array.isArray(event.data.cache) ? event.data.cache : [];
-  const own = urls.filter((u) => typeof u === "string" && /^art\/[A-Z0-9]+_[0-9]+\.(png|jpg)$/.test(u));
+  const own = urls.filter((u) => typeof u === "string" && /^art\/[A-Z0-9_]+_[0-9]+\.(png|jpg)$/.test(u));
   event.waitUntil(caches.open(CACHE).then(async (cache) => {
     for (const url of own) if (!(await cache.match(url))) await cache.add(url).catch(() => {});
   }));

@@ -15,6 +15,24 @@ var Module = (function () {
 
   // Pictures: the asset tool's PNGs for Windows, by name and percent (TILE12_150.png).
   const PERCENTS = [100, 125, 150, 200, 300];
+  // The pictures with words: the site has them again for each language it lists (Site.cmake
+  // writes the list in; the shared, Hungarian ones stand in for any other language).
+  const WORDED = new Set(["PANEL", "NAME", "SUMMARY", "RULES"]);
+  const code = (l) => String(l).toLowerCase().replace(/-/g, "_");
+  const LANGUAGES = "@ZAF_ART_LANGUAGES@".split(",").map(code).filter((l) => /^[a-z]+(_[a-z0-9]+)?$/.test(l));
+  // The game's language, which it names once started; until then a guess by its own rule, so
+  // that the first pictures load in it: the first wanted language the site has, else Hungarian.
+  let language = (() => {
+    for (const wanted of wantedLanguages().split(",")) {
+      const name = code(wanted.split(/[.@]/)[0]);
+      if (name === "c" || name === "posix") return "hu";
+      for (const l of [name, name.split("_")[0]]) if (l === "hu" || LANGUAGES.includes(l)) return l;
+    }
+    return "hu";
+  })();
+  // A picture's stored name in the language in use: "PANEL_EN" where the site has it.
+  const inLanguage = (name) => WORDED.has(name) && LANGUAGES.includes(code(language))
+    ? `${name}_${code(language).toUpperCase()}` : name;
   const ART = [null, "TILE", "SOUND", "PANEL", "NAME", "SUMMARY", "OK", "CLOCK", "RULES"];
   const SIZE = { TILE: [32, 32], SOUND: [58, 59], PANEL: [275, 750], NAME: [400, 300], SUMMARY: [400, 300],
                  OK: [65, 65], CLOCK: [32, 31], RULES: [718, 750] };
@@ -160,7 +178,7 @@ var Module = (function () {
   // Pictures load when first drawn; the area is repainted when they arrive. A picture of
   // another scale stands in meanwhile (or offline, when only that one is cached).
   const pictures = new Map();  // "TILE12_150" -> {image, ready, failed, areas}
-  function fileOf(name, p) { return `art/${name}_${p}.${name === "RULES" && p === 100 ? "jpg" : "png"}`; }
+  function fileOf(name, p) { return `art/${name}_${p}.${/^RULES(_|$)/.test(name) && p === 100 ? "jpg" : "png"}`; }
   function load(name, p) {
     const key = `${name}_${p}`;
     let pic = pictures.get(key);
@@ -208,7 +226,7 @@ var Module = (function () {
     const name = kind === "TILE" || kind === "SOUND" ? kind + index : kind;
     const [pw, ph] = SIZE[kind];
     const x = PX(formLeft), y = PY(formTop), dw = PX(formLeft + pw) - x, dh = PY(formTop + ph) - y;
-    const image = picture(name, [l, t, r, b]);
+    const image = picture(inLanguage(name), [l, t, r, b]);
     if (!image) { ++missing; return; }
     ctx.save();
     clip(l, t, r, b);
@@ -243,7 +261,7 @@ var Module = (function () {
   // Once the first frame is on the page: every picture of this scale, so that a click shows
   // its tile at once and the offline cache holds them.
   function prefetch() {
-    const names = ["PANEL", "NAME", "SUMMARY", "OK", "CLOCK", "RULES", "SOUND0", "SOUND1"];
+    const names = ["PANEL", "NAME", "SUMMARY", "OK", "CLOCK", "RULES", "SOUND0", "SOUND1"].map(inLanguage);
     for (let i = 0; i < 35; ++i) names.push("TILE" + i);
     for (const n of names) load(n, percent);
     // The offline cache fills once the first frame no longer competes for the network: the
@@ -497,7 +515,7 @@ var Module = (function () {
   // first visit or the idle board on a later one.
   let stored = null;
   try { stored = localStorage.getItem(TABLE); } catch (e) { /* the game says so */ }
-  for (const n of ["PANEL", "SOUND1", stored === null ? "RULES" : "TILE30"]) load(n, percent);
+  for (const n of ["PANEL", "SOUND1", stored === null ? "RULES" : "TILE30"]) load(inLanguage(n), percent);
 
   return {
     zaf: shell,
@@ -505,10 +523,15 @@ var Module = (function () {
       stats.runtime = performance.now();
       ready = true;
       started = true;
-      call(() => Module.ccall("zaf_start", null, ["number", "number", "string"],
-                              [canvas.width, canvas.height, wantedLanguages()], { async: true }));
-      // The game has chosen its language before its first wait.
-      translatePage();
+      call(() => {
+        const started = Module.ccall("zaf_start", null, ["number", "number", "string"],
+                                     [canvas.width, canvas.height, wantedLanguages()], { async: true });
+        // The game has chosen its language before its first wait, and before its first frame
+        // asks for a picture.
+        language = Module.UTF8ToString(Module._zaf_language());
+        translatePage();
+        return started;
+      });
     },
   };
 })();
