@@ -63,15 +63,16 @@ def chromium():
 
 
 class Browser:
-    """One headless Chromium with a fresh profile, removed when it closes."""
+    """One headless Chromium with a fresh profile, removed when it closes. It asks pages for
+    Hungarian, the game's own language, unless told otherwise."""
 
-    def __init__(self, extra_args=()):
+    def __init__(self, extra_args=(), accept_lang="hu-HU,hu"):
         self.profile = tempfile.mkdtemp(prefix="zafirella-chromium-")
         args = [chromium(), "--headless=new", "--no-sandbox", "--disable-gpu", "--no-first-run",
                 "--disable-background-networking", "--disable-component-update", "--disable-sync",
                 "--user-data-dir=" + self.profile, "--remote-debugging-port=0",
                 "--autoplay-policy=user-gesture-required", "--enable-precise-memory-info",
-                *extra_args, "about:blank"]
+                "--accept-lang=" + accept_lang, *extra_args, "about:blank"]
         self.process = subprocess.Popen(args, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         port_file = os.path.join(self.profile, "DevToolsActivePort")
         deadline = time.time() + 30

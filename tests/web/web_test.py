@@ -339,6 +339,19 @@ class Sizes(WebTest):
 
 
 class Language(WebTest):
+    def test_the_page_speaks_the_browsers_language(self):
+        for accept, lang, menu in (("en-GB,en", "en", "Full screen"), ("fi-FI,hu", "hu", "Teljes képernyő")):
+            with self.subTest(accept=accept):
+                browser = Browser(accept_lang=accept)
+                try:
+                    page = browser.page(1024, 768, 1)
+                    page.goto(self.site.url)
+                    page.wait_game()
+                    self.assertEqual(page.eval("document.documentElement.lang"), lang)
+                    self.assertEqual(page.eval("document.getElementById('fullscreen').textContent"), menu)
+                finally:
+                    browser.close()
+
     def test_the_page_speaks_the_language_its_address_asks_for(self):
         for asked, menu, end in (("en", "Full screen", "Play again"), ("hu", "Teljes képernyő", "Újra játszom")):
             with self.subTest(asked=asked):
