@@ -87,6 +87,11 @@ class E2eTest : public ::testing::Test {
     e.insert("DISPLAY", x_.display());
     e.remove("QT_QPA_PLATFORM");
     e.remove("WAYLAND_DISPLAY");
+    // The game's own language, Hungarian, whatever the machine's; a test asks for another
+    // with --lang.
+    e.remove("LANGUAGE");
+    e.remove("LC_MESSAGES");
+    e.insert("LC_ALL", "C.UTF-8");
     // The drawings the game keeps between runs stay with the test.
     e.insert("XDG_CACHE_HOME", dir_.filePath("cache"));
     return e;
