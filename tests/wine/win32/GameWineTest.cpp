@@ -162,7 +162,8 @@ TEST(GameCommandLine, AnswersOnTheStreamItWasGiven) {
   EXPECT_EQ(version.line(), "zafirella " ZAF_VERSION);
   EXPECT_EQ(version.exitCode(), 0u);
 
-  Holder help(ownFolder() + L"zafirella.exe", L"--help");
+  // In the game's own language: Wine's interface may speak another.
+  Holder help(ownFolder() + L"zafirella.exe", L"--lang hu --help");
   EXPECT_EQ(help.line(), "Haszn\xC3\xA1lat: zafirella [KAPCSOL\xC3\x93K]");
   EXPECT_EQ(help.exitCode(), 0u);
 
