@@ -1,6 +1,6 @@
 # Puts the header in front of the joined template, as a translator's tools expect it.
 file(READ "${BODY}" body)
-# msgcat's own header (it carries the charset the parts were joined in) gives way to ours.
+# msgcat's own header (it carries the charset the pieces were joined in) gives way to ours.
 string(FIND "${body}" "\n\n" end)
 math(EXPR end "${end} + 2")
 string(SUBSTRING "${body}" ${end} -1 body)

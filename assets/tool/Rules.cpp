@@ -326,7 +326,7 @@ std::vector<Message> rulesMessages(const QString& htmlPath, const QString& shown
     if (m.captured(1) == "h2")
       comment = "A heading of the rules picture, in the script face.";
     else if (unit.contains('<'))
-      comment = "Part of the rules picture, in HTML: keep the tags as they are; "
+      comment = "A piece of the rules picture, in HTML: keep the tags as they are; "
                 "<img src=\"art:...\"> shows a picture of the game there, <br> breaks the line.";
     found.push_back({unit, QStringLiteral("%1:%2").arg(shown).arg(line), comment});
   }

@@ -84,7 +84,7 @@ void checkElement(const QString& source, QSvgRenderer& svg, const QString& id, Q
                          .arg(size.width()).arg(size.height()));
 }
 
-// The words of every picture, and the rules text, as a part of the catalogue's template.
+// The words of every picture, and the rules text, as a piece of the catalogue's template.
 QByteArray potFile(const QString& src) {
   std::vector<tool::Message> all;
   QStringList files = QDir(src + "/pictures").entryList({"*.svg"}, QDir::Files, QDir::Name);
