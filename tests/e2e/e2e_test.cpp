@@ -516,34 +516,48 @@ TEST_P(WindowModeTest, TheFormScalesInItsWindowAndF11FillsTheScreen) {
 INSTANTIATE_TEST_SUITE_P(WindowManager, WindowModeTest, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& p) { return p.param ? std::string("Openbox") : std::string("None"); });
 
-// On a large screen the form is drawn at 1.875 times its size: the side panel and the rules
-// picture fill the height, a game deals and plays there, and the pictures are drawn anew at
-// that scale (the screenshots are kept to be looked at).
-TEST_F(E2eTest, ALargeScreenShowsTheFormScaled) {
-  XServer large("2560x1440x24");
+// On a large screen the form is drawn scaled to the height: the side panel and the rules
+// picture fill it, a game deals and plays there, and the pictures (their words in the language
+// asked for) are drawn anew at that scale (the screenshots are kept to be looked at).
+struct LargeScreen {
+  const char* name;
+  QString screen;
+  QStringList args;
+  QString shots;  // the screenshots' prefix
+  double scale;   // the screen's height / 768
+  int left;       // where the centred form starts
+};
+void PrintTo(const LargeScreen& l, std::ostream* out) { *out << l.name; }
+
+class LargeScreenTest : public E2eTest, public ::testing::WithParamInterface<LargeScreen> {};
+
+TEST_P(LargeScreenTest, ShowsTheFormScaled) {
+  const LargeScreen& l = GetParam();
+  XServer large(l.screen);
   ASSERT_FALSE(large.display().isEmpty());
   QProcessEnvironment e = env();
   e.insert("DISPLAY", large.display());
   game_.setProgram(ZAF_PROGRAM);
+  game_.setArguments(l.args);
   game_.setWorkingDirectory(dir_.path());
   game_.setProcessEnvironment(e);
   game_.start();
   ASSERT_TRUE(game_.waitForStarted(5000));
-  const auto shot = [&](const QString& keepAs) {
+  const auto shot = [&](const QString& name) {
+    const QString file = QString(ZAF_SHOTS "/") + l.shots + name;
     QProcess p;
-    p.start("import", {"-display", large.display(), "-window", "root", QString(ZAF_SHOTS "/") + keepAs});
+    p.start("import", {"-display", large.display(), "-window", "root", file});
     p.waitForFinished(20000);
-    return QImage(QString(ZAF_SHOTS "/") + keepAs).convertToFormat(QImage::Format_RGB32);
+    return QImage(file).convertToFormat(QImage::Format_RGB32);
   };
-  // The form is 1.875 times 1024 x 768, centred: 1920 x 1440 from x = 320.
-  const auto at = [](double fx, double fy) { return QPoint(320 + int(fx * 1.875), int(fy * 1.875)); };
+  const auto at = [&](double fx, double fy) { return QPoint(l.left + int(fx * l.scale), int(fy * l.scale)); };
   QImage first;
   ASSERT_TRUE(WaitFor([&] {
-    first = shot("large-first-start.png");
+    first = shot("first-start.png");
     return !first.isNull() && first.pixel(at(150, 740)) != qRgb(0, 0, 0) && tableSize() == 160;
   }, 20s));
   std::this_thread::sleep_for(500ms);
-  first = shot("large-first-start.png");
+  first = shot("first-start.png");
   // Left of the form lies the margin, in the form's white; the rules picture covers the board.
   EXPECT_EQ(first.pixel(100, 700), qRgb(255, 255, 255));
   QProcess click;
@@ -554,48 +568,16 @@ TEST_F(E2eTest, ALargeScreenShowsTheFormScaled) {
   click.waitForFinished(10000);
   // A dealt board: the field at (11, 12) shows a covered button or an obstacle, not white.
   const QPoint field = at(FieldLeft(11) + 16, FieldTop(12) + 16);
-  EXPECT_TRUE(WaitFor([&] { return shot("large-new-game.png").pixel(field) != qRgb(255, 255, 255); }, 5s));
+  EXPECT_TRUE(WaitFor([&] { return shot("new-game.png").pixel(field) != qRgb(255, 255, 255); }, 5s));
   game_.terminate();
   EXPECT_TRUE(endsWith(0));
 }
 
-// English on a large screen: the pictures' words drawn anew at the scale of 1920 x 1080.
-TEST_F(E2eTest, ALargeScreenInEnglish) {
-  XServer large("1920x1080x24");
-  ASSERT_FALSE(large.display().isEmpty());
-  QProcessEnvironment e = env();
-  e.insert("DISPLAY", large.display());
-  game_.setProgram(ZAF_PROGRAM);
-  game_.setArguments({"--lang", "en"});
-  game_.setWorkingDirectory(dir_.path());
-  game_.setProcessEnvironment(e);
-  game_.start();
-  ASSERT_TRUE(game_.waitForStarted(5000));
-  const auto shot = [&](const QString& keepAs) {
-    QProcess p;
-    p.start("import", {"-display", large.display(), "-window", "root", QString(ZAF_SHOTS "/") + keepAs});
-    p.waitForFinished(20000);
-    return QImage(QString(ZAF_SHOTS "/") + keepAs).convertToFormat(QImage::Format_RGB32);
-  };
-  // The form is 1080 / 768 times its size, centred: 1440 x 1080 from x = 240.
-  const auto at = [](double fx, double fy) { return QPoint(240 + int(fx * 1.40625), int(fy * 1.40625)); };
-  ASSERT_TRUE(WaitFor([&] {
-    const QImage first = shot("en-large-first-start.png");
-    return !first.isNull() && first.pixel(at(150, 740)) != qRgb(0, 0, 0) && tableSize() == 160;
-  }, 20s));
-  std::this_thread::sleep_for(500ms);
-  shot("en-large-first-start.png");  // the rules picture, in English
-  QProcess click;
-  click.setProcessEnvironment(e);
-  const QPoint button = at(50, 710);
-  click.start("xdotool", {"mousemove", QString::number(button.x()), QString::number(button.y()), "mousedown", "1",
-                          "mouseup", "1"});
-  click.waitForFinished(10000);
-  const QPoint field = at(FieldLeft(11) + 16, FieldTop(12) + 16);
-  EXPECT_TRUE(WaitFor([&] { return shot("en-large-new-game.png").pixel(field) != qRgb(255, 255, 255); }, 5s));
-  game_.terminate();
-  EXPECT_TRUE(endsWith(0));
-}
+INSTANTIATE_TEST_SUITE_P(
+    Screens, LargeScreenTest,
+    ::testing::Values(LargeScreen{"Hungarian2560x1440", "2560x1440x24", {}, "large-", 1.875, 320},
+                      LargeScreen{"English1920x1080", "1920x1080x24", {"--lang", "en"}, "en-large-", 1440.0 / 1024, 240}),
+    [](const ::testing::TestParamInfo<LargeScreen>& p) { return std::string(p.param.name); });
 
 // Installed, the game starts from the menu in the player's data folder, made when missing.
 TEST_F(E2eTest, TheInstalledLauncherPlaysInTheDataFolder) {
