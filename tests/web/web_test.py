@@ -339,31 +339,27 @@ class Sizes(WebTest):
 
 
 class Language(WebTest):
-    def test_the_page_speaks_the_browsers_language(self):
-        for accept, lang, menu in (("en-GB,en", "en", "Full screen"), ("fi-FI,hu", "hu", "Teljes képernyő")):
-            with self.subTest(accept=accept):
+    WORDS = {"en": ("Full screen", "Play again"), "hu": ("Teljes képernyő", "Újra játszom")}
+
+    def test_the_page_speaks_the_language_its_address_or_its_browser_asks_for(self):
+        # The browser's languages, then "?lang=" over them.
+        for accept, query, lang in (("en-GB,en", "", "en"), ("fi-FI,hu", "", "hu"),
+                                    ("hu-HU,hu", "?lang=en", "en"), ("en-US", "?lang=hu", "hu")):
+            with self.subTest(accept=accept, query=query):
                 browser = Browser(accept_lang=accept)
                 try:
                     page = browser.page(1024, 768, 1)
-                    page.goto(self.site.url)
+                    page.goto(self.site.url + query)
                     page.wait_game()
+                    page.settle()
                     self.assertEqual(page.eval("document.documentElement.lang"), lang)
+                    menu, end = self.WORDS[lang]
                     self.assertEqual(page.eval("document.getElementById('fullscreen').textContent"), menu)
+                    self.assertEqual(page.eval("document.getElementById('again').textContent"), end)
+                    if query:
+                        self.shot(f"language-{lang}.png", page)
                 finally:
                     browser.close()
-
-    def test_the_page_speaks_the_language_its_address_asks_for(self):
-        for asked, menu, end in (("en", "Full screen", "Play again"), ("hu", "Teljes képernyő", "Újra játszom")):
-            with self.subTest(asked=asked):
-                page = self.browser.page(1024, 768, 1)
-                page.goto(self.site.url + "?lang=" + asked)
-                page.wait_game()
-                page.settle()
-                self.assertEqual(page.eval("document.documentElement.lang"), asked)
-                self.assertEqual(page.eval("document.getElementById('fullscreen').textContent"), menu)
-                self.assertEqual(page.eval("document.getElementById('again').textContent"), end)
-                self.shot(f"language-{asked}.png", page)
-                page.close()
 
 
 class Offline(WebTest):
