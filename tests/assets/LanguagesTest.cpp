@@ -7,18 +7,13 @@
 #include <string>
 
 #include "Art.h"
+#include "DevicePixels.h"
 #include "ArtNames.h"
 #include "Catalogue.h"
 
 using namespace zaf::art;
 
 namespace {
-QImage device(const QPixmap& pm) {
-  QImage img = pm.toImage().convertToFormat(QImage::Format_RGB32);
-  img.setDevicePixelRatio(1);
-  return img;
-}
-
 // What the game shows of one picture in a language: a window picture, or the rules picture
 // as the JPEG and as drawn from its vector source.
 struct Shown {

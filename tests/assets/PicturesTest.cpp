@@ -10,13 +10,12 @@
 #include <vector>
 
 #include "Art.h"
+#include "DevicePixels.h"
 #include "ColourVision.h"
 
 using namespace zaf::art;
 
 namespace {
-QImage device(const QPixmap& pm) { return pm.toImage().convertToFormat(QImage::Format_RGB32); }
-
 bool isWhite(QRgb c, int atLeast = 255) {
   return qRed(c) >= atLeast && qGreen(c) >= atLeast && qBlue(c) >= atLeast;
 }

@@ -3,16 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "Art.h"
+#include "DevicePixels.h"
 
 using namespace zaf::art;
 
 namespace {
-QImage device(const QPixmap& pm) {
-  QImage img = pm.toImage().convertToFormat(QImage::Format_RGB32);
-  img.setDevicePixelRatio(1);
-  return img;
-}
-
 // Horizontal neighbours whose greys differ by more than 96: the hard edges of sharp text.
 // An enlarged picture spreads each edge over several pixels and has few.
 int hardEdges(const QImage& img) {

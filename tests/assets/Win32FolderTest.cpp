@@ -17,6 +17,7 @@
 #include <tuple>
 
 #include "Art.h"
+#include "DevicePixels.h"
 #include "ArtNames.h"
 #include "Catalogue.h"
 
@@ -62,8 +63,6 @@ QByteArray read(const QString& file) {
   QFile f(kFolder.filePath(file));
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
-
-QImage device(const QPixmap& pm) { return pm.toImage().convertToFormat(QImage::Format_RGB32); }
 
 // What zaf_art draws for a stored picture's name at a scale.
 QPixmap drawn(const QString& name, qreal scale) {
