@@ -64,7 +64,6 @@ std::string_view InUse();
 // The text to show for a source text: its translation in the language in use, or itself.
 const char* tr(const char* msgid);
 const char* tr(const char* context, const char* msgid);
-inline std::string tr(const std::string& msgid) { return tr(msgid.c_str()); }
 
 // Marks a source text for the catalogue where it is stored untranslated (form tables, error
 // messages); it is translated where it is shown.

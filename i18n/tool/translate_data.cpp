@@ -138,6 +138,9 @@ int Translate(bool desktop, const std::string& input, const std::string& output,
     }
     languages.emplace_back(code, *mo);
   }
+  // Read once the bytes stay where they are.
+  std::vector<Catalogue> parsed;
+  for (const auto& language : languages) parsed.push_back(*Catalogue::parse(language.second));
   const auto lines = Lines(*text);
   const auto sources = desktop ? DesktopSources(lines) : MetainfoSources(lines);
   std::ofstream out(output, std::ios::binary);
@@ -151,8 +154,9 @@ int Translate(bool desktop, const std::string& input, const std::string& output,
     out << lines[i] << '\n';
     while (next < sources.size() && sources[next].last == i) {
       const Source& s = sources[next++];
-      for (const auto& [code, mo] : languages) {
-        const char* translated = Catalogue::parse(mo)->find(s.text);
+      for (std::size_t l = 0; l < languages.size(); ++l) {
+        const std::string& code = languages[l].first;
+        const char* translated = parsed[l].find(s.text);
         if (!translated) continue;
         if (desktop)
           out << s.key << '[' << code << "]=" << translated << '\n';
