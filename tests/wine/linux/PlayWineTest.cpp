@@ -159,12 +159,22 @@ class WinePlay : public ::testing::Test {
     return QPoint(m.captured(1).toInt(), m.captured(2).toInt());
   }
 
-  // The first frame: the side panel's white card over Xvfb's black.
+  // The first frame: the side panel's white card over Xvfb's black. Should it never come,
+  // the screen is kept and whether the game still runs is said, to tell a hang from an end.
   bool waitForFirstFrame() {
-    return WaitFor([&] {
+    const bool shown = WaitFor([&] {
       const QImage shot = screenshot();
       return !shot.isNull() && (shot.pixel(layout().at(150, 740)) & 0xFFFFFF) != 0;
     }, 60s);
+    if (!shown) {
+      screenshot("no-first-frame.png");
+      ADD_FAILURE() << "no first frame; the game "
+                    << (game_.state() == QProcess::NotRunning
+                            ? "ended with " + std::to_string(game_.exitCode())
+                            : std::string("still runs"))
+                    << "; the screen is in no-first-frame.png";
+    }
+    return shown;
   }
 
   bool exitsWithZero() {
