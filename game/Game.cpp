@@ -29,7 +29,7 @@ constexpr auto kHintByClass = [] {
 
 void Game::newGame() {
   screen_.playCue(Cue::NewGame);
-  screen_.hideRules();
+  screen_.hideHelp();
 
   Totals& t = totals_;
   t.ClockTicks = 0;

@@ -28,8 +28,8 @@ class Screen {
   virtual void armBoard() = 0;
   // No field takes a click until the board is armed again.
   virtual void disarmBoard() = 0;
-  // Hides the rules picture if it is shown.
-  virtual void hideRules() = 0;
+  // Hides the help (the rules picture) if it is shown.
+  virtual void hideHelp() = 0;
   // Switches the game clock; switching it on starts a fresh second.
   virtual void setClock(bool on) = 0;
   // Shows a gain or loss for a moment beside field (x, y).

@@ -3,6 +3,8 @@
 
 #include <exception>
 
+#include "Form.h"
+
 namespace zaf::ui {
 
 void DisplaySession::begin(bool windowed) {
@@ -12,11 +14,11 @@ void DisplaySession::begin(bool windowed) {
   } catch (const std::exception& e) {
     // An older run's positions stay in the store; switching now could scatter the icons
     // with nothing to put them back from.
-    frontEnd_.showError(ErrorText(e.what()));
+    errors_.report(ErrorText(e.what()));
     return;
   }
   iconsSaved_ = true;
-  Run(frontEnd_, [this] {
+  Run(errors_, [this] {
     original_ = display_.RecordMode();
     modeRecorded_ = true;
     display_.SetDisplayMode(1024, 768, 70);
@@ -25,9 +27,9 @@ void DisplaySession::begin(bool windowed) {
 
 void DisplaySession::end() {
   if (modeRecorded_) {
-    Run(frontEnd_, [this] { display_.SetDisplayMode(original_.OrigWidth, original_.OrigHeight, original_.OrigRefresh); });
+    Run(errors_, [this] { display_.SetDisplayMode(original_.OrigWidth, original_.OrigHeight, original_.OrigRefresh); });
   }
-  if (iconsSaved_) Run(frontEnd_, [this] { display_.RestoreDesktopIcons(); });
+  if (iconsSaved_) Run(errors_, [this] { display_.RestoreDesktopIcons(); });
   modeRecorded_ = iconsSaved_ = false;
 }
 

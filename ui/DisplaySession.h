@@ -4,14 +4,14 @@
 #pragma once
 
 #include "Desktop.h"
-#include "FrontEnd.h"
+#include "ErrorBoxes.h"
 
 namespace zaf::ui {
 
 class DisplaySession {
  public:
-  // display and frontEnd (where failures are reported) outlive the session.
-  DisplaySession(zaf::desktop::Display& display, FrontEnd& frontEnd) : display_(display), frontEnd_(frontEnd) {}
+  // display and errors (where failures are reported) outlive the session.
+  DisplaySession(zaf::desktop::Display& display, ErrorBoxes& errors) : display_(display), errors_(errors) {}
 
   // Saves the icons, records the mode and switches it. A failed icon save is reported and
   // leaves the display alone: the game then plays in the design's window. windowed: the
@@ -24,12 +24,10 @@ class DisplaySession {
   // Whether the run holds the display now (begin() took it over, end() has not given it
   // back): the game then fills the screen.
   bool tookOver() const { return iconsSaved_; }
-  // The mode found at start; zeros when it was never recorded.
-  zaf::desktop::Mode original() const { return original_; }
 
  private:
   zaf::desktop::Display& display_;
-  FrontEnd& frontEnd_;
+  ErrorBoxes& errors_;
   zaf::desktop::Mode original_{};
   bool iconsSaved_ = false;    // the end puts the icons back
   bool modeRecorded_ = false;  // the end restores the mode

@@ -5,6 +5,7 @@
 #include <exception>
 #include <stdexcept>
 
+#include "ErrorBoxes.h"
 #include "FrontEnd.h"
 
 namespace zaf::ui {
@@ -37,31 +38,33 @@ std::string ErrorText(std::string_view message) {
   return text;
 }
 
-Form::Form(const FormDesc& desc, FrontEnd& frontEnd) : frontEnd_(frontEnd), desc_(desc) {
+Form::Form(const FormDesc& desc, FrontEnd& frontEnd, ErrorBoxes& errors)
+    : frontEnd_(frontEnd), errors_(errors), desc_(desc) {
   controls_.reserve(desc.controls.size());
   for (const ControlDesc& c : desc.controls) controls_.emplace_back(c);
+  for (Control& c : controls_) {
+    if (c.desc->kind != Kind::Edit) continue;
+    // The box's text lies inside the one-pixel frame that the form paints.
+    edit_ = &c;
+    editPlace_ = {{c.rect.left + 1, c.rect.top + 1, c.rect.width - 2, c.rect.height - 2},
+                  c.desc->font ? *c.desc->font : desc.font};
+  }
 }
 
-Control& Form::find(std::string_view name) {
-  for (Control& c : controls_)
-    if (name == c.desc->name) return c;
-  throw std::logic_error(std::string(desc_.name) + " has no control " + std::string(name));
-}
+void Form::run(const std::function<void()>& handler) { Run(errors_, handler); }
 
-void Form::run(const std::function<void()>& handler) { Run(frontEnd_, handler); }
-
-void Run(FrontEnd& frontEnd, const std::function<void()>& handler) {
+void Run(ErrorBoxes& errors, const std::function<void()>& handler) {
   try {
     handler();
   } catch (const std::exception& e) {
     try {
-      frontEnd.showError(ErrorText(e.what()));
+      errors.report(ErrorText(e.what()));
     } catch (...) {
       // Nothing is left to report with; the program goes on.
     }
   } catch (...) {
     try {
-      frontEnd.showError(ErrorText(i18n::N_("Unknown error")));
+      errors.report(ErrorText(i18n::N_("Unknown error")));
     } catch (...) {
     }
   }
@@ -69,7 +72,9 @@ void Run(FrontEnd& frontEnd, const std::function<void()>& handler) {
 
 // ---- state ----
 
-void Form::invalidate(const Rect& r) { frontEnd_.invalidate(*this, r); }
+void Form::invalidate(const Rect& r) {
+  if (surface_) surface_->invalidate(r);
+}
 
 // A label whose width follows its text may reach to the form's right edge.
 Rect Form::area(const Control& c) const {
@@ -107,16 +112,46 @@ void Form::moveTo(Control& c, int left, int top) {
 void Form::showModal(std::function<void()> then) {
   onClosed_ = std::move(then);
   shown_ = true;
-  frontEnd_.showModal(*this, SmallWindow(desc_.width, desc_.height, frontEnd_.mainClient(), frontEnd_.desk()));
+  if (!surface_) frontEnd_.makeWindow(*this, WindowRole::Small);
+  if (surface_) surface_->showModal(SmallWindow(desc_.width, desc_.height, frontEnd_.mainClient(), frontEnd_.desk()));
 }
 
 void Form::close() {
   if (!shown_) return;
   shown_ = false;
-  frontEnd_.hide(*this);
+  if (surface_) surface_->hideModal();
   auto then = std::move(onClosed_);
   onClosed_ = nullptr;
   if (then) run(then);
+}
+
+// ---- the edit box ----
+
+const std::string& Form::editText() const {
+  static const std::string kNone;
+  return edit_ ? edit_->text : kNone;
+}
+
+void Form::focusEdit() {
+  if (edit_ && surface_) surface_->showEdit(AllSelected(edit_->text));
+}
+
+NameBox Form::edited(const NameEdit& edit) {
+  if (edit_) edit_->text = edit.box.text;
+  if (edit.refused != Refusal::None && surface_) surface_->tellRefusal(i18n::tr(RefusalText(edit.refused)));
+  return edit.box;
+}
+
+NameBox Form::editTyped(const NameBox& now, std::string_view typed) { return edited(TypeIntoName(now, typed)); }
+
+NameBox Form::editPasted(const NameBox& now, std::string_view pasted) { return edited(PasteIntoName(now, pasted)); }
+
+NameBox Form::editDeleted(const NameBox& now, bool forward) { return edited({DeleteFromName(now, forward)}); }
+
+bool Form::editChanged(std::string_view text) {
+  if (!edit_ || !IsName(text)) return false;
+  edit_->text = std::string(text);
+  return true;
 }
 
 // ---- painting ----

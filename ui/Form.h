@@ -1,6 +1,7 @@
 // A window of the game without a toolkit: its form description as plain data, the state of
 // its controls, and what a window does with them (painting through a Painter, hit areas,
-// clicks, invalidation, the error box for whatever a handler raises). A front end shows it.
+// clicks, the edit box's text, the error box for whatever a handler raises). A front end
+// shows it on a platform window that it attaches to the form.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +14,7 @@
 #include "Catalogue.h"
 #include "Geometry.h"
 #include "Keys.h"
+#include "NameRule.h"
 
 namespace zaf::ui {
 
@@ -47,8 +49,9 @@ enum class Kind : std::uint8_t { Picture, Label, Panel, Edit };
 
 // The stored pictures, by what they show. Tile and Sound take an index: the tile picture
 // 0..34 of the board, the sound button's 0 (off) or 1 (on).
+// SafeTile is a tile in the colour-safe look: the far hints carry a second arrow head.
 enum class Art : std::uint8_t {
-  None, Tile, Sound, PanelBackground, NameBackground, SummaryBackground, OkButton, ClockFace, Rules,
+  None, Tile, Sound, PanelBackground, NameBackground, SummaryBackground, OkButton, ClockFace, Help, SafeTile,
 };
 struct Picture {
   Art art = Art::None;
@@ -56,8 +59,10 @@ struct Picture {
   friend constexpr bool operator==(Picture, Picture) = default;
 };
 
-// One control of a form description; what a row does not name keeps these defaults.
+// One control of a form description; what a row does not name keeps these defaults. A
+// window reaches its controls by the ids its form table defines: row i has id i.
 struct ControlDesc {
+  std::uint8_t id = 0;
   const char* name = "";
   Kind kind = Kind::Picture;
   int left = 0, top = 0, width = 0, height = 0;
@@ -74,6 +79,15 @@ struct ControlDesc {
   bool visible = true;
   int maxLength = 0;                // edit boxes: characters, 0 for no limit
 };
+
+// Whether every row of a form table has the id of its place, so that an id always reaches
+// the row it names.
+template <std::size_t N>
+constexpr bool IdsInOrder(const ControlDesc (&rows)[N]) {
+  for (std::size_t i = 0; i < N; ++i)
+    if (rows[i].id != i) return false;
+  return true;
+}
 
 struct FormDesc {
   const char* name;
@@ -97,6 +111,30 @@ class Painter {
 };
 
 class FrontEnd;
+class ErrorBoxes;
+
+// The platform's window that shows a form, attached to it by the front end; the form reaches
+// it directly. A small window gets one when it is first shown.
+class Surface {
+ public:
+  virtual ~Surface() = default;
+  // Part of the form changed: repaint it soon, never from inside this call.
+  virtual void invalidate(const Rect& area) = 0;
+  // A small window: shown with its client area at client, modal over the main window (which
+  // takes no input meanwhile); returns at once. Closing it in any way calls Form::close().
+  virtual void showModal(const PixelRect& client) { (void)client; }
+  virtual void hideModal() {}
+  // The edit box shows box and takes the keyboard.
+  virtual void showEdit(const NameBox& box) { (void)box; }
+  // An edit of the box was refused, or cut short: say why, beside the box, for a moment.
+  virtual void tellRefusal(const std::string& text) { (void)text; }
+};
+
+// Where a form's edit box lies (inside the one-pixel frame the form paints) and its font.
+struct EditPlace {
+  Rect inside;
+  FontDesc font;
+};
 
 // A control of a shown form: where it is and what it shows now.
 struct Control {
@@ -114,7 +152,7 @@ struct Control {
 
 class Form {
  public:
-  Form(const FormDesc& desc, FrontEnd& frontEnd);
+  Form(const FormDesc& desc, FrontEnd& frontEnd, ErrorBoxes& errors);
   virtual ~Form() = default;
   Form(const Form&) = delete;
   Form& operator=(const Form&) = delete;
@@ -123,6 +161,10 @@ class Form {
   const std::vector<Control>& controls() const { return controls_; }
   // Whether the window is shown now.
   bool shown() const { return shown_; }
+
+  // The platform window that shows this form, from now on (nullptr: none any more).
+  void attach(Surface* surface) { surface_ = surface; }
+  bool attached() const { return surface_ != nullptr; }
 
   // Paints the part of the form inside area, lowest control first.
   void paint(Painter& painter, const Rect& area) const;
@@ -147,10 +189,21 @@ class Form {
   // Runs a handler; whatever it throws is reported in the error box and the program goes on.
   void run(const std::function<void()>& handler);
 
+  // The edit box, for a form that has one: where it lies and its font, and what it holds.
+  // The player's edits come through the name rule: typed or pasted text over the box as the
+  // front end's box stands now, and the box's own editing (deleting, cutting, undoing).
+  // Each returns the box as it must stand now; a refusal is told through the surface.
+  const EditPlace* editPlace() const { return edit_ ? &editPlace_ : nullptr; }
+  const std::string& editText() const;
+  NameBox editTyped(const NameBox& now, std::string_view typed);
+  NameBox editPasted(const NameBox& now, std::string_view pasted);
+  NameBox editDeleted(const NameBox& now, bool forward);
+  // The box's own editing left text in it; false when that is no name (it is then put back).
+  bool editChanged(std::string_view text);
+
  protected:
-  // Resolved once, while the window is made; a name the description lacks is a fault of the
-  // program, raised at once.
-  Control& find(std::string_view name);
+  Control& control(std::size_t id) { return controls_[id]; }
+  const Control& control(std::size_t id) const { return controls_[id]; }
   template <class Window>
   void bind(Control& control, void (Window::*handler)()) {
     control.onClick = [this, handler] { (static_cast<Window*>(this)->*handler)(); };
@@ -163,6 +216,8 @@ class Form {
   void invalidate(const Rect& area);
   // Shows the window modally; then is called when it closes.
   void showModal(std::function<void()> then);
+  // Gives the edit box the keyboard, all of its text selected.
+  void focusEdit();
 
   // Controls made at run time, above the description's controls but below its panels.
   // item: an index of the window's own, -1 for none.
@@ -173,6 +228,7 @@ class Form {
   virtual void pointerMoved() {}
 
   FrontEnd& frontEnd_;
+  ErrorBoxes& errors_;
 
  private:
   // What takes a press at p: a control, a run-time item, or nothing.
@@ -186,8 +242,13 @@ class Form {
   Rect area(const Control& c) const;
   void paintControl(Painter& painter, const Control& c) const;
 
+  NameBox edited(const NameEdit& edit);
+
   const FormDesc& desc_;
   std::vector<Control> controls_;
+  Surface* surface_ = nullptr;
+  Control* edit_ = nullptr;
+  EditPlace editPlace_;
   Target pressed_;
   bool shown_ = false;
   std::function<void()> onClosed_;
@@ -197,8 +258,8 @@ class Form {
 // after ".".
 std::string ErrorText(std::string_view message);
 
-// Runs a handler; whatever it throws is reported in frontEnd's error box and the program
-// goes on: no exception crosses an event loop.
-void Run(FrontEnd& frontEnd, const std::function<void()>& handler);
+// Runs a handler; whatever it throws is reported in an error box and the program goes on:
+// no exception crosses an event loop.
+void Run(ErrorBoxes& errors, const std::function<void()>& handler);
 
 }  // namespace zaf::ui

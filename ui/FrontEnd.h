@@ -1,10 +1,11 @@
-// What the windows ask of a platform's front end: repaint, run a timer, play a cue, place
-// and show a window, report an error, host the edit box, end. A front end only draws,
-// forwards input, runs timers and plays sounds; what a window does, where it goes and which
-// key does what are the window layer's.
+// What the windows ask of a platform's front end: make a window for a form, run a timer,
+// play a cue, place the main window, run a job soon, show an error box, end. A front end
+// only draws, forwards input, runs timers and plays sounds; what a window does, where it
+// goes and which key does what are the window layer's.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "Cue.h"
@@ -19,12 +20,17 @@ enum class TimerId : std::uint8_t {
   GainPopUp,  // hides the gain pop-up 1.5 s after it was shown
 };
 
+// Which window a form is: the main one, or a small one shown modally over it.
+enum class WindowRole : std::uint8_t { Main, Small };
+
 class FrontEnd {
  public:
   virtual ~FrontEnd() = default;
 
-  // Part of a form changed: repaint it soon, never from inside this call.
-  virtual void invalidate(const Form& form, const Rect& area) = 0;
+  // Makes the platform window that shows form, hidden, and attaches it (Form::attach). The
+  // main window is made at the start; a small one when it is first shown.
+  virtual void makeWindow(Form& form, WindowRole role) = 0;
+
   // Starts a timer with its interval, restarting it when it runs; stopping an idle one is
   // harmless. Its ticks go to Program::tick.
   virtual void startTimer(TimerId timer, int milliseconds) = 0;
@@ -42,19 +48,14 @@ class FrontEnd {
   virtual PixelRect mainClient() const = 0;
   // Puts the main window there, framed so, and shows it.
   virtual void placeMain(const Placement& placement) = 0;
-  // A small window with its client area at client, modal over the main window (which takes
-  // no input meanwhile); returns at once. Closing it in any way calls its Form::close().
-  virtual void showModal(Form& form, const PixelRect& client) = 0;
-  virtual void hide(Form& form) = 0;
-  // The error box: caption "Zafirella", the error icon and one OK button. It may open once
-  // the event in hand has been handled; the program goes on after it.
-  virtual void showError(const std::string& text) = 0;
-  // A form's edit box: its text (UTF-8), and the focus with all of it selected. What the box
-  // takes is NameBoxText's to say.
-  virtual std::string editText(const Form& form, const Control& edit) const = 0;
-  virtual void focusEdit(Form& form, const Control& edit) = 0;
-  // The close sequence has run (Program::end): show the errors still waiting, then let the
-  // windows go and end the event loop.
+
+  // Runs job once the event in hand has been handled, never from inside this call.
+  virtual void post(std::function<void()> job) = 0;
+  // The error box: caption "Zafirella", the error icon, text and one OK button, modal over
+  // the window the player is in. closed runs when the player has closed it (before this
+  // returns, for a box that waits for the player).
+  virtual void showErrorBox(const std::string& text, std::function<void()> closed) = 0;
+  // The close sequence has run (Program::end): let the windows go and end the event loop.
   virtual void quit() = 0;
 };
 

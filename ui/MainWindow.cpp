@@ -2,7 +2,8 @@
 #include "MainWindow.h"
 
 #include <algorithm>
-#include <chrono>
+
+#include "Session.h"
 
 namespace zaf::ui {
 namespace {
@@ -18,53 +19,37 @@ constexpr Rect kBoardArea{kBoardLeft, kBoardTop, kHitRight - kBoardLeft, kHitBot
 
 }  // namespace
 
-MainWindow::MainWindow(FrontEnd& frontEnd, NameWindow& nameWindow, SummaryWindow& summaryWindow,
-                       zaf::FileSystem& files, zaf::Random& random, Options options, std::function<void()> exit)
-    : Form(MainWindowDesc, frontEnd),
-      panel_(find("Image1")),
-      exitButton_(find("Image2")),
-      newGameButton_(find("Image3")),
-      treasureValue_(find("lblPont")),
-      total_(find("lblOssz")),
-      bagsLeft_(find("lblZsak")),
-      tableNames_{&find("name1"), &find("name2"), &find("name3"), &find("name4"), &find("name5")},
-      tableScores_{&find("score1"), &find("score2"), &find("score3"), &find("score4"), &find("score5")},
-      soundButton_(find("Image5")),
-      lastGain_(find("lblPlus")),
-      rulesPicture_(find("Image4")),
-      rulesButton_(find("Image6")),
-      credit_(find("Label1")),
-      gainPopUp_(find("Panel1")),
-      options_(options),
-      exit_(std::move(exit)),
-      random_(random),
-      store_("HISCORE.DAT", files),
-      display_(*this),
-      game_(display_, random_, table_),
-      records_(nameWindow, summaryWindow, table_, store_, *this, game_) {
-  bind(exitButton_, &MainWindow::exitClick);
-  bind(newGameButton_, &MainWindow::newGameClick);
-  bind(soundButton_, &MainWindow::soundClick);
-  bind(rulesButton_, &MainWindow::rulesClick);
-  gainPopUp_.onMouseMove = [this] { gainPopUpMouseMove(); };
+MainWindow::MainWindow(FrontEnd& frontEnd, ErrorBoxes& errors, Session& session, const Options& options,
+                       std::function<void()> exit)
+    : Form(MainWindowDesc, frontEnd, errors), session_(session), exit_(std::move(exit)) {
+  state_.colourSafe = options.colourSafe;
+  bind(at(MainControl::Exit), &MainWindow::exitClick);
+  bind(at(MainControl::NewGame), &MainWindow::newGameClick);
+  bind(at(MainControl::Sound), &MainWindow::soundClick);
+  bind(at(MainControl::HelpButton), &MainWindow::helpClick);
+  at(MainControl::GainPopUp).onMouseMove = [this] { gainPopUpMouseMove(); };
 }
 
 void MainWindow::open() {
   run([this] {
-    // Every run deals different boards.
-    random_.Seed(static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
-    soundOn_ = true;
-    boardBuilt_ = true;
+    state_.soundOn = true;
+    state_.boardBuilt = true;
     invalidate(kBoardArea);
-    store_.load(table_, *this);
+    session_.open();
   });
 }
 
 void MainWindow::tick(TimerId timer) {
   run([this, timer] {
-    if (timer == TimerId::GameClock) clockTick();
+    if (timer == TimerId::GameClock) session_.tick();
     else gainPopUpTimeout();
   });
+}
+
+void MainWindow::setColourSafe(bool on) {
+  if (state_.colourSafe == on) return;
+  state_.colourSafe = on;
+  if (state_.boardShown()) invalidate(kBoardArea);
 }
 
 // ---- the buttons ----
@@ -75,129 +60,141 @@ void MainWindow::exitClick() {
 
 void MainWindow::newGameClick() {
   frontEnd_.prepareCues();
-  game_.newGame();
+  session_.newGame();
 }
 
 // The sound switch holds back new cues; one that plays goes on to its end.
 void MainWindow::soundClick() {
-  soundOn_ = !soundOn_;
-  setPicture(soundButton_, {Art::Sound, static_cast<std::uint8_t>(soundOn_ ? 1 : 0)});
+  state_.soundOn = !state_.soundOn;
+  setPicture(at(MainControl::Sound), {Art::Sound, static_cast<std::uint8_t>(state_.soundOn ? 1 : 0)});
 }
 
-// The rules picture lies over the board: the board and the picture are never shown
-// together, and the clock waits while the rules are read.
-void MainWindow::rulesClick() {
-  if (!rulesPicture_.visible) {
-    setVisible(rulesPicture_, true);
-    clockWasOn_ = timerOn(TimerId::GameClock);
+// The help picture lies over the board: the board and the picture are never shown
+// together, and the clock waits while the help is read.
+void MainWindow::helpClick() {
+  Control& help = at(MainControl::Help);
+  if (!help.visible) {
+    setVisible(help, true);
+    state_.clockWasOn = state_.timerOn(TimerId::GameClock);
     setBoardVisible(false);
     setTimer(TimerId::GameClock, false);
   } else {
-    setVisible(rulesPicture_, false);
+    setVisible(help, false);
     setBoardVisible(true);
-    setTimer(TimerId::GameClock, clockWasOn_);
+    setTimer(TimerId::GameClock, state_.clockWasOn);
   }
 }
 
 // ---- the board ----
 
 void MainWindow::fieldClick(int x, int y) {
-  FieldView& view = fields_[zaf::Board::at(x, y)];
+  FieldView& view = state_.fields[zaf::Board::at(x, y)];
   // Each field answers one click per game.
   if (!view.armed) return;
   view.armed = false;
-  if (const auto over = game_.reveal(x, y)) records_.gameOver(*over);
+  session_.reveal(x, y);
 }
-
-void MainWindow::clockTick() { game_.tick(); }
 
 // ---- the gain pop-up ----
 
-// The pop-up's top-left corner lies 18 pixels into the field view and 16 above it; a new
-// gain moves it and gives it a full 1.5 s again.
-void MainWindow::showGain(int left, int top, std::string_view text) {
-  setTimer(TimerId::GainPopUp, false);
-  moveTo(gainPopUp_, left + 18, top - 16);
-  setText(gainPopUp_, std::string(text));
-  setVisible(gainPopUp_, true);
-  setTimer(TimerId::GainPopUp, true);
-}
-
 void MainWindow::gainPopUpTimeout() {
-  setVisible(gainPopUp_, false);
+  setVisible(at(MainControl::GainPopUp), false);
   setTimer(TimerId::GainPopUp, false);
 }
 
 // The mouse over the pop-up hides it at once, so that the fields beneath can be clicked;
 // its timer runs out on a hidden pop-up.
-void MainWindow::gainPopUpMouseMove() { setVisible(gainPopUp_, false); }
+void MainWindow::gainPopUpMouseMove() { setVisible(at(MainControl::GainPopUp), false); }
 
 // ---- what the rules show ----
 
+void MainWindow::setReadout(zaf::Readout which, std::string_view text) {
+  const MainControl label = which == zaf::Readout::TreasureValue ? MainControl::TreasureValue
+                            : which == zaf::Readout::Score       ? MainControl::Total
+                            : which == zaf::Readout::BagsLeft    ? MainControl::BagsLeft
+                                                                 : MainControl::LastGain;
+  setText(at(label), std::string(text));
+}
+
+void MainWindow::setClock(bool on) { setTimer(TimerId::GameClock, on); }
+
 void MainWindow::setTimer(TimerId timer, bool on) {
-  timers_[static_cast<std::size_t>(timer)] = on;
+  state_.timers[static_cast<std::size_t>(timer)] = on;
   if (on) frontEnd_.startTimer(timer, timer == TimerId::GameClock ? kClockInterval : kPopUpInterval);
   else frontEnd_.stopTimer(timer);
 }
 
 void MainWindow::setFieldPicture(int x, int y, int index) {
-  FieldView& view = fields_[zaf::Board::at(x, y)];
+  FieldView& view = state_.fields[zaf::Board::at(x, y)];
   if (view.picture == index) return;
   view.picture = index;
   invalidateField(x, y);
 }
 
 void MainWindow::armBoard() {
-  for (FieldView& view : fields_) view.armed = true;
+  for (FieldView& view : state_.fields) view.armed = true;
   setBoardVisible(true);
 }
 
 void MainWindow::disarmBoard() {
-  for (FieldView& view : fields_) view.armed = false;
+  for (FieldView& view : state_.fields) view.armed = false;
 }
 
-void MainWindow::hideRules() { setVisible(rulesPicture_, false); }
+void MainWindow::hideHelp() { setVisible(at(MainControl::Help), false); }
+
+// The pop-up's top-left corner lies 18 pixels into the field's view and 16 above it; a new
+// gain moves it and gives it a full 1.5 s again.
+void MainWindow::showGain(int x, int y, std::string_view text) {
+  Control& popUp = at(MainControl::GainPopUp);
+  setTimer(TimerId::GainPopUp, false);
+  moveTo(popUp, FieldLeft(x) + 18, FieldTop(y) - 16);
+  setText(popUp, std::string(text));
+  setVisible(popUp, true);
+  setTimer(TimerId::GainPopUp, true);
+}
 
 // The sound switch holds back every cue but the record's.
 void MainWindow::playCue(zaf::Cue cue) {
-  if (soundOn_ || cue == zaf::Cue::Rekord) frontEnd_.playCue(cue);
+  if (state_.soundOn || cue == zaf::Cue::Rekord) frontEnd_.playCue(cue);
 }
 
 // ---- the table of the five best ----
 
-void MainWindow::firstRun() { rulesClick(); }
+void MainWindow::firstRun() { helpClick(); }
 
 void MainWindow::showTable(const zaf::THiscoreTable& table) {
-  for (std::size_t i = 0; i < table.size(); ++i) setText(*tableNames_[i], zaf::DisplayName(table[i]));
-  for (std::size_t i = 0; i < table.size(); ++i) setText(*tableScores_[i], std::to_string(table[i].Points));
+  for (std::size_t i = 0; i < table.size(); ++i) setText(at(TableName(i)), zaf::DisplayName(table[i]));
+  for (std::size_t i = 0; i < table.size(); ++i) setText(at(TableScore(i)), std::to_string(table[i].Points));
 }
 
 // ---- the board view ----
 
 void MainWindow::setBoardVisible(bool visible) {
-  if (boardVisible_ == visible) return;
-  boardVisible_ = visible;
+  if (state_.boardVisible == visible) return;
+  state_.boardVisible = visible;
   invalidate(kBoardArea);
 }
 
 void MainWindow::invalidateField(int x, int y) {
-  if (boardShown()) invalidate({FieldLeft(x), FieldTop(y), 32, 32});
+  if (state_.boardShown()) invalidate({FieldLeft(x), FieldTop(y), 32, 32});
 }
 
 void MainWindow::paintItems(Painter& painter, const Rect& area) const {
-  if (!boardShown()) return;
+  if (!state_.boardShown()) return;
   for (int x = 1; x <= zaf::kColumns; ++x) {
     if (FieldLeft(x) >= area.right() || FieldLeft(x) + 32 <= area.left) continue;
     for (int y = 1; y <= zaf::kRows; ++y) {
       const Rect square{FieldLeft(x), FieldTop(y), 32, 32};
       if (!square.intersects(area)) continue;
-      painter.drawPicture({Art::Tile, static_cast<std::uint8_t>(field(x, y).picture)}, square, false);
+      const int picture = state_.field(x, y).picture;
+      const bool safe = state_.colourSafe && zaf::IsFarHint(static_cast<std::uint8_t>(picture));
+      painter.drawPicture({safe ? Art::SafeTile : Art::Tile, static_cast<std::uint8_t>(picture)}, square, false);
     }
   }
-  if (cursorShown_) {
+  if (state_.cursorShown) {
     // Two rings, dark outside and bright inside, so that the cursor stands out on every
     // tile, the white idle ones as the dark stones, and to eyes that tell no red from green.
-    const Rect square{FieldLeft(cursorX_), FieldTop(cursorY_), 32, 32};
+    const Rect square{FieldLeft(state_.cursorX), FieldTop(state_.cursorY), 32, 32};
     if (!square.intersects(area)) return;
     const auto ring = [&](int inset, int width, Rgb colour) {
       const int l = square.left + inset, t = square.top + inset, size = 32 - 2 * inset;
@@ -215,7 +212,7 @@ void MainWindow::paintItems(Painter& painter, const Rect& area) const {
 // whose square holds it. A field takes every press that lands on it, armed or not: a click
 // on a field that was already played is lost rather than passed on.
 int MainWindow::itemAt(Point p) const {
-  if (!boardShown() || p.x < kBoardLeft || p.y < kBoardTop || p.x >= kHitRight || p.y >= kHitBottom) return -1;
+  if (!state_.boardShown() || p.x < kBoardLeft || p.y < kBoardTop || p.x >= kHitRight || p.y >= kHitBottom) return -1;
   const int x = std::min(static_cast<int>((p.x - kBoardLeft) / 32) + 1, zaf::kColumns);
   const int y = std::min(static_cast<int>((p.y - kBoardTop) / 32) + 1, zaf::kRows);
   return zaf::FieldIndex(x, y);
@@ -235,15 +232,15 @@ void MainWindow::keyPress(Key key) {
       case Key::Space:
       case Key::Enter:
         // A hidden board takes no click, and no key either.
-        if (!boardShown()) break;
+        if (!state_.boardShown()) break;
         showCursor(true);
-        fieldClick(cursorX_, cursorY_);
+        fieldClick(state_.cursorX, state_.cursorY);
         break;
       case Key::F2:
       case Key::CtrlN: newGameClick(); break;
-      case Key::F1: rulesClick(); break;
+      case Key::F1: helpClick(); break;
       case Key::Escape:
-        if (rulesPicture_.visible) rulesClick();
+        if (at(MainControl::Help).visible) helpClick();
         break;
       case Key::M: soundClick(); break;
       case Key::CtrlQ: exitClick(); break;
@@ -254,18 +251,18 @@ void MainWindow::keyPress(Key key) {
 
 // The cursor stops at the board's edges; it may rest on any field.
 void MainWindow::moveCursor(int dx, int dy) {
-  const int x = std::clamp(cursorX_ + dx, 1, zaf::kColumns), y = std::clamp(cursorY_ + dy, 1, zaf::kRows);
-  if (cursorShown_ && (x != cursorX_ || y != cursorY_)) invalidateField(cursorX_, cursorY_);
-  cursorX_ = x;
-  cursorY_ = y;
+  const int x = std::clamp(state_.cursorX + dx, 1, zaf::kColumns), y = std::clamp(state_.cursorY + dy, 1, zaf::kRows);
+  if (state_.cursorShown && (x != state_.cursorX || y != state_.cursorY)) invalidateField(state_.cursorX, state_.cursorY);
+  state_.cursorX = x;
+  state_.cursorY = y;
   showCursor(true);
-  invalidateField(cursorX_, cursorY_);
+  invalidateField(state_.cursorX, state_.cursorY);
 }
 
 void MainWindow::showCursor(bool shown) {
-  if (cursorShown_ == shown) return;
-  cursorShown_ = shown;
-  invalidateField(cursorX_, cursorY_);
+  if (state_.cursorShown == shown) return;
+  state_.cursorShown = shown;
+  invalidateField(state_.cursorX, state_.cursorY);
 }
 
 // A player who takes the mouse is shown no keyboard cursor.

@@ -1,7 +1,8 @@
 // The main window: the side panel with its read-outs, buttons and the table of the five
-// best, the board of 22 x 23 fields, the rules picture laid over the board and the gain
-// pop-up. Its buttons start a game, show the rules, switch the sound and end the program;
-// its fields take the player's clicks to the rules.
+// best, the board of 22 x 23 fields, the help picture laid over the board and the gain
+// pop-up. Its buttons start a game, show the help, switch the sound and end the program;
+// its fields take the player's clicks to the game. It is the screen the game's rules write
+// on, and the view of the high-score table.
 #pragma once
 
 #include <array>
@@ -9,22 +10,27 @@
 #include <functional>
 #include <string>
 
-#include "FileSystem.h"
+#include "Board.h"
 #include "Form.h"
 #include "FrontEnd.h"
-#include "Game.h"
 #include "Hiscore.h"
 #include "Options.h"
-#include "Random.h"
-#include "RecordFlow.h"
-#include "RulesDisplay.h"
+#include "Screen.h"
 
 namespace zaf::ui {
 
 extern const FormDesc MainWindowDesc;
 
-class NameWindow;
-class SummaryWindow;
+// The main window's controls, lowest first, as its form table lists them.
+enum class MainControl : std::uint8_t {
+  Panel, Exit, NewGame, TreasureValue, Total, BagsLeft,
+  Name1, Name2, Name3, Name4, Name5,
+  Score1, Score2, Score3, Score4, Score5,
+  Sound, LastGain, Help, HelpButton, Credit, GainPopUp,
+};
+// Row i (0..4) of the table of the five best.
+constexpr MainControl TableName(std::size_t i) { return static_cast<MainControl>(static_cast<std::size_t>(MainControl::Name1) + i); }
+constexpr MainControl TableScore(std::size_t i) { return static_cast<MainControl>(static_cast<std::size_t>(MainControl::Score1) + i); }
 
 // The left and top edges of field (x, y)'s view on the 1024 x 768 form: a 64 x 64 control
 // whose 32 x 32 picture sits in its top-left corner.
@@ -37,56 +43,50 @@ struct FieldView {
   bool armed = false;  // a click reaches the rules
 };
 
-class MainWindow final : public Form, private zaf::HiscoreView {
- public:
-  // nameWindow, summaryWindow: the small windows the end of a game opens. files: where
-  // HISCORE.DAT is read and written. random: the generator the boards are dealt from. exit:
-  // what the exit button asks for (the program's close). All outlive the window.
-  MainWindow(FrontEnd& frontEnd, NameWindow& nameWindow, SummaryWindow& summaryWindow, zaf::FileSystem& files,
-             zaf::Random& random, Options options, std::function<void()> exit);
+class Session;
 
-  // The window is on the screen for the first time: the generator is seeded from the clock,
-  // the sound switched on, the idle board built and the table loaded (a first run opens
-  // the rules).
+class MainWindow final : public Form, public zaf::Screen, public zaf::HiscoreView {
+ public:
+  // What the window shows beyond its controls, read-only.
+  struct State {
+    std::array<FieldView, zaf::kFields> fields{};
+    bool boardBuilt = false;  // open() has made the field views
+    bool boardVisible = true;
+    std::array<bool, 2> timers{};  // by TimerId
+    bool soundOn = false;
+    bool clockWasOn = false;  // whether the clock ran when the help was opened last
+    // The keyboard's cursor on the board: the field it rests on, and whether it is drawn
+    // (once a key has moved it, until the mouse moves).
+    int cursorX = (zaf::kColumns + 1) / 2, cursorY = (zaf::kRows + 1) / 2;  // the middle
+    bool cursorShown = false;
+    bool colourSafe = false;  // the far hints' second arrow head
+
+    const FieldView& field(int x, int y) const { return fields[zaf::Board::at(x, y)]; }
+    bool boardShown() const { return boardBuilt && boardVisible; }
+    bool timerOn(TimerId timer) const { return timers[static_cast<std::size_t>(timer)]; }
+  };
+
+  // session: what the board's clicks, the new-game button and the clock go to; it is made
+  // after the window, whose constructor only keeps the reference. exit: what the exit button
+  // asks for (the program's close). Both outlive the window.
+  MainWindow(FrontEnd& frontEnd, ErrorBoxes& errors, Session& session, const Options& options,
+             std::function<void()> exit);
+
+  // The window is on the screen for the first time: the sound is switched on, the idle board
+  // built and the session opened (the table loaded; a first run opens the help).
   void open();
   // A tick of one of the window's timers.
   void tick(TimerId timer);
-  // The gain pop-up beside the field view whose left and top edges are given, for 1.5 s.
-  void showGain(int left, int top, std::string_view text);
   // The keyboard's play: the arrows move the board's cursor, Space and Enter reveal the
   // field under it as a click does, F2 and Ctrl+N deal a new game, F1 shows and hides the
-  // rules, Escape hides them, M switches the sound, Ctrl+Q ends the game as the exit button
+  // help, Escape hides it, M switches the sound, Ctrl+Q ends the game as the exit button
   // does.
   void keyPress(Key key) override;
+  // The far hints with a second arrow head, or by their colour alone.
+  void setColourSafe(bool on);
 
-  // What the window shows, for the front end's look and for tests.
-  const Options& options() const { return options_; }
-  const zaf::Game& game() const { return game_; }
-  const zaf::THiscoreTable& table() const { return table_; }
-  bool timerOn(TimerId timer) const { return timers_[static_cast<std::size_t>(timer)]; }
-  bool soundOn() const { return soundOn_; }
-  // Whether the clock ran when the rules were opened last.
-  bool clockWasOn() const { return clockWasOn_; }
-  const FieldView& field(int x, int y) const { return fields_[zaf::Board::at(x, y)]; }
-  bool boardShown() const { return boardBuilt_ && boardVisible_; }
-  // The keyboard's cursor on the board: the field it rests on, and whether it is drawn (once
-  // a key has moved it, until the mouse moves).
-  std::pair<int, int> cursor() const { return {cursorX_, cursorY_}; }
-  bool cursorShown() const { return cursorShown_; }
-
-  const Control& exitButton() const { return exitButton_; }
-  const Control& newGameButton() const { return newGameButton_; }
-  const Control& soundButton() const { return soundButton_; }
-  const Control& rulesButton() const { return rulesButton_; }
-  const Control& rulesPicture() const { return rulesPicture_; }
-  const Control& treasureValue() const { return treasureValue_; }
-  const Control& total() const { return total_; }
-  const Control& bagsLeft() const { return bagsLeft_; }
-  const Control& lastGain() const { return lastGain_; }
-  const Control& gainPopUp() const { return gainPopUp_; }
-  // Row i (0..4) of the table of the five best.
-  const Control& tableName(std::size_t i) const { return *tableNames_[i]; }
-  const Control& tableScore(std::size_t i) const { return *tableScores_[i]; }
+  const Control& control(MainControl id) const { return Form::control(static_cast<std::size_t>(id)); }
+  const State& state() const { return state_; }
 
  protected:
   void paintItems(Painter& painter, const Rect& area) const override;
@@ -95,68 +95,40 @@ class MainWindow final : public Form, private zaf::HiscoreView {
   void pointerMoved() override;
 
  private:
-  friend class RulesDisplay;
+  Control& at(MainControl id) { return Form::control(static_cast<std::size_t>(id)); }
 
   // The controls' handlers.
   void exitClick();
   void newGameClick();
   void fieldClick(int x, int y);
   void soundClick();
-  void rulesClick();
+  void helpClick();
   void gainPopUpMouseMove();
-  void clockTick();
   void gainPopUpTimeout();
 
-  // What the rules show (RulesDisplay).
-  void setFieldPicture(int x, int y, int index);
-  void armBoard();
-  void disarmBoard();
-  void hideRules();
-  void setTimer(TimerId timer, bool on);
-  void playCue(zaf::Cue cue);
-  void setLabel(Control& label, std::string_view text) { setText(label, std::string(text)); }
+  // zaf::Screen: what the rules show.
+  void setReadout(zaf::Readout which, std::string_view text) override;
+  void setFieldPicture(int x, int y, int index) override;
+  void armBoard() override;
+  void disarmBoard() override;
+  void hideHelp() override;
+  void setClock(bool on) override;
+  void showGain(int x, int y, std::string_view text) override;
+  void playCue(zaf::Cue cue) override;
 
   // zaf::HiscoreView: the table's rows, and the first run.
   void firstRun() override;
   void showTable(const zaf::THiscoreTable& table) override;
 
+  void setTimer(TimerId timer, bool on);
   void setBoardVisible(bool visible);
   void moveCursor(int dx, int dy);
   void showCursor(bool shown);
   void invalidateField(int x, int y);
 
-  Control& panel_;
-  Control& exitButton_;
-  Control& newGameButton_;
-  Control& treasureValue_;
-  Control& total_;
-  Control& bagsLeft_;
-  std::array<Control*, zaf::kHiscoreEntries> tableNames_;
-  std::array<Control*, zaf::kHiscoreEntries> tableScores_;
-  Control& soundButton_;
-  Control& lastGain_;
-  Control& rulesPicture_;
-  Control& rulesButton_;
-  Control& credit_;
-  Control& gainPopUp_;
-
-  Options options_;
+  Session& session_;
   std::function<void()> exit_;
-  zaf::Random& random_;
-  zaf::THiscoreTable table_{};
-  zaf::HiscoreStore store_;
-  RulesDisplay display_;
-  zaf::Game game_;
-  RecordFlow records_;
-
-  std::array<FieldView, zaf::kFields> fields_{};
-  bool boardBuilt_ = false;  // open() has made the field views
-  bool boardVisible_ = true;
-  std::array<bool, 2> timers_{};
-  bool soundOn_ = false;
-  bool clockWasOn_ = false;
-  int cursorX_ = (zaf::kColumns + 1) / 2, cursorY_ = (zaf::kRows + 1) / 2;  // the middle
-  bool cursorShown_ = false;
+  State state_;
 };
 
 }  // namespace zaf::ui

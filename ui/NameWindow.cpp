@@ -3,18 +3,15 @@
 
 namespace zaf::ui {
 
-NameWindow::NameWindow(FrontEnd& frontEnd)
-    : Form(NameWindowDesc, frontEnd), okButton_(find("Image2")), score_(find("Label1")), nameBox_(find("Edit1")) {
-  bind(okButton_, &NameWindow::okClick);
+NameWindow::NameWindow(FrontEnd& frontEnd, ErrorBoxes& errors) : Form(NameWindowDesc, frontEnd, errors) {
+  bind(at(NameControl::Ok), &NameWindow::okClick);
 }
 
 void NameWindow::show(std::int32_t score, std::function<void()> then) {
   showModal(std::move(then));
-  frontEnd_.focusEdit(*this, nameBox_);
-  setText(score_, std::to_string(score));
+  focusEdit();
+  setText(at(NameControl::Score), std::to_string(score));
 }
-
-std::string NameWindow::name() const { return frontEnd_.editText(*this, nameBox_); }
 
 void NameWindow::okClick() { close(); }
 

@@ -12,30 +12,28 @@ namespace zaf::ui {
 
 extern const FormDesc NameWindowDesc;
 
+// The name window's controls, lowest first, as its form table lists them.
+enum class NameControl : std::uint8_t { Background, Ok, Score, Prompt, NameBox };
+
 class NameWindow final : public Form {
  public:
-  explicit NameWindow(FrontEnd& frontEnd);
+  NameWindow(FrontEnd& frontEnd, ErrorBoxes& errors);
 
   // Shows the score and asks the name, modally, the name box holding the last name typed,
   // all selected so that typing replaces it; then runs when the window has closed, however
   // that happened.
   void show(std::int32_t score, std::function<void()> then);
   // What the name box holds (UTF-8). It keeps it for the next record of the run.
-  std::string name() const;
+  const std::string& name() const { return editText(); }
 
   // Enter and Escape close the window as its OK button does: the name is kept either way.
   void keyPress(Key key) override;
 
-  const Control& okButton() const { return okButton_; }
-  const Control& scoreLabel() const { return score_; }
-  const Control& nameBox() const { return nameBox_; }
+  const Control& control(NameControl id) const { return Form::control(static_cast<std::size_t>(id)); }
 
  private:
+  Control& at(NameControl id) { return Form::control(static_cast<std::size_t>(id)); }
   void okClick();
-
-  Control& okButton_;
-  Control& score_;
-  Control& nameBox_;
 };
 
 }  // namespace zaf::ui

@@ -6,19 +6,22 @@ namespace zaf::ui {
 Program::Program(FrontEnd& frontEnd, std::unique_ptr<zaf::desktop::Display> display, zaf::FileSystem& files,
                  zaf::Random& random, Options options)
     : frontEnd_(frontEnd),
+      errors_(frontEnd),
       display_(std::move(display)),
-      session_(*display_, frontEnd),
-      options_(options),
-      name_(frontEnd),
-      summary_(frontEnd),
-      main_(frontEnd, name_, summary_, files, random, options, [this] { end(); }) {
+      displaySession_(*display_, errors_),
+      options_(std::move(options)),
+      name_(frontEnd, errors_),
+      summary_(frontEnd, errors_),
+      main_(frontEnd, errors_, session_, options_, [this] { end(); }),
+      session_(main_, main_, name_, summary_, files, random) {
   // Before any window is on the screen: the icons are saved and the display switched while
   // the player still sees the desktop as it was.
-  session_.begin(options_.windowed);
+  displaySession_.begin(options_.windowed);
 }
 
 void Program::start() {
-  frontEnd_.placeMain(place_.start(options_, session_.tookOver(), frontEnd_.desk()));
+  if (!main_.attached()) frontEnd_.makeWindow(main_, WindowRole::Main);
+  frontEnd_.placeMain(place_.start(options_, displaySession_.tookOver(), frontEnd_.desk()));
   main_.open();
 }
 
@@ -41,13 +44,17 @@ void Program::tick(TimerId timer) {
   if (!ending_) main_.tick(timer);
 }
 
+void Program::fullScreenChanged(bool fullScreen) { place_.changed(fullScreen, frontEnd_.desk(), frontEnd_.mainClient()); }
+
+void Program::report(const std::string& message) { errors_.report(ErrorText(message)); }
+
 void Program::end() {
   if (ending_) return;
   ending_ = true;
   name_.close();
   summary_.close();
-  session_.end();
-  frontEnd_.quit();
+  displaySession_.end();
+  errors_.drain([this] { frontEnd_.quit(); });
 }
 
 }  // namespace zaf::ui

@@ -54,7 +54,9 @@ class MainPlace {
   // was none), from any window to the full screen. clientNow: where the window is now, as
   // the player may have moved or sized it.
   Placement toggle(const Desk& desk, const PixelRect& clientNow);
-  const Placement& now() const { return now_; }
+  // The platform entered or left the full screen by itself (a browser's own Escape); the
+  // next toggle goes on from where the window is now.
+  void changed(bool fullScreen, const Desk& desk, const PixelRect& clientNow);
 
  private:
   Placement now_;

@@ -11,36 +11,23 @@ const std::string kTimes = "\u00d7";
 
 }  // namespace
 
-SummaryWindow::SummaryWindow(FrontEnd& frontEnd)
-    : Form(SummaryWindowDesc, frontEnd),
-      treasureSum_(find("lblCash")),
-      treasureCount_(find("lblNumZsak")),
-      moneySum_(find("lblMoney")),
-      moneyCount_(find("lblNumPenz")),
-      boneSum_(find("lblBone")),
-      boneCount_(find("lblNumCsonti")),
-      stepsSum_(find("lblStep")),
-      stepsCount_(find("lblNumStep")),
-      clockSum_(find("lblClock")),
-      clockCount_(find("lblNumTime")),
-      score_(find("Label1")),
-      okButton_(find("Image7")) {
-  bind(okButton_, &SummaryWindow::okClick);
+SummaryWindow::SummaryWindow(FrontEnd& frontEnd, ErrorBoxes& errors) : Form(SummaryWindowDesc, frontEnd, errors) {
+  bind(at(SummaryControl::Ok), &SummaryWindow::okClick);
 }
 
 // Filled as the window is shown: the counters do not change while it is open.
 void SummaryWindow::show(const zaf::Totals& t, std::function<void()> then) {
-  setText(treasureSum_, "+" + number(t.TreasureSum));
-  setText(treasureCount_, number(t.BagCount) + kTimes);
-  setText(moneySum_, t.MoneySum <= 0 ? "0" : "+" + number(t.MoneySum));
-  setText(moneyCount_, number(t.moneyFound()) + kTimes);
-  setText(boneSum_, t.BoneSum <= 0 ? "0" : "-" + number(t.BoneSum));
-  setText(boneCount_, number(t.bonesFound()) + kTimes);
-  setText(stepsSum_, "-" + number(t.StepSum));
-  setText(stepsCount_, number(t.fieldsRevealed()) + kTimes);
-  setText(clockSum_, "-" + number(t.ClockSum));
-  setText(clockCount_, number(t.ClockTicks) + kTimes);
-  setText(score_, number(t.Score));
+  setText(at(SummaryControl::TreasureSum), "+" + number(t.TreasureSum));
+  setText(at(SummaryControl::TreasureCount), number(t.BagCount) + kTimes);
+  setText(at(SummaryControl::MoneySum), t.MoneySum <= 0 ? "0" : "+" + number(t.MoneySum));
+  setText(at(SummaryControl::MoneyCount), number(t.moneyFound()) + kTimes);
+  setText(at(SummaryControl::BoneSum), t.BoneSum <= 0 ? "0" : "-" + number(t.BoneSum));
+  setText(at(SummaryControl::BoneCount), number(t.bonesFound()) + kTimes);
+  setText(at(SummaryControl::StepSum), "-" + number(t.StepSum));
+  setText(at(SummaryControl::StepCount), number(t.fieldsRevealed()) + kTimes);
+  setText(at(SummaryControl::ClockSum), "-" + number(t.ClockSum));
+  setText(at(SummaryControl::ClockCount), number(t.ClockTicks) + kTimes);
+  setText(at(SummaryControl::Score), number(t.Score));
   showModal(std::move(then));
 }
 

@@ -11,9 +11,17 @@ namespace zaf::ui {
 
 extern const FormDesc SummaryWindowDesc;
 
+// The summary window's controls, lowest first, as its form table lists them.
+enum class SummaryControl : std::uint8_t {
+  Background, TreasureIcon, MoneyIcon, BoneIcon, StepIcon, ClockIcon,
+  TreasureSum, MoneySum, BoneSum, StepSum, ClockSum,
+  Ok, Score,
+  TreasureCount, MoneyCount, BoneCount, StepCount, ClockCount,
+};
+
 class SummaryWindow final : public Form {
  public:
-  explicit SummaryWindow(FrontEnd& frontEnd);
+  SummaryWindow(FrontEnd& frontEnd, ErrorBoxes& errors);
 
   // Shows the counters of the game that ended, modally; then runs when it has closed.
   void show(const zaf::Totals& totals, std::function<void()> then = {});
@@ -21,25 +29,11 @@ class SummaryWindow final : public Form {
   // Enter, Escape and Space close the window as its OK button does.
   void keyPress(Key key) override;
 
-  const Control& okButton() const { return okButton_; }
-  const Control& score() const { return score_; }
-  const Control& stepsCount() const { return stepsCount_; }
+  const Control& control(SummaryControl id) const { return Form::control(static_cast<std::size_t>(id)); }
 
  private:
+  Control& at(SummaryControl id) { return Form::control(static_cast<std::size_t>(id)); }
   void okClick();
-
-  Control& treasureSum_;
-  Control& treasureCount_;
-  Control& moneySum_;
-  Control& moneyCount_;
-  Control& boneSum_;
-  Control& boneCount_;
-  Control& stepsSum_;
-  Control& stepsCount_;
-  Control& clockSum_;
-  Control& clockCount_;
-  Control& score_;
-  Control& okButton_;
 };
 
 }  // namespace zaf::ui

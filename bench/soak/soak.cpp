@@ -112,7 +112,8 @@ int main(int argc, char** argv) {
   });
   zaf::Random random;
   zaf::ui::Program program(frontEnd, zaf::desktop::RefusingDisplay(), zaf::SystemFileSystem(), random);
-  frontEnd.start(program, QRect(0, 0, 1024, 768));
+  frontEnd.start(program);
+  frontEnd.mainWindow().setGeometry(0, 0, 1024, 768);
   if (!QTest::qWaitForWindowExposed(&frontEnd.mainWindow())) {
     std::fprintf(stderr, "the main window never appeared\n");
     return 2;

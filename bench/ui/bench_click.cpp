@@ -57,12 +57,13 @@ int main(int argc, char** argv) {
   zaf::ui::qt::QtFrontEnd frontEnd([](const zaf::ui::qt::CueUrls&) { return nullptr; });  // silent
   zaf::Random random;
   zaf::ui::Program program(frontEnd, zaf::desktop::RefusingDisplay(), zaf::SystemFileSystem(), random);
-  frontEnd.start(program, QRect(0, 0, width, height));
+  frontEnd.start(program);
+  frontEnd.mainWindow().setGeometry(0, 0, width, height);
   zaf::ui::MainWindow& form1 = program.main();
   zaf::ui::qt::FormWindow& window = frontEnd.mainWindow();
   if (!QTest::qWaitForWindowExposed(&window)) return 1;
   // The first start's rules picture goes by its button.
-  if (form1.rulesPicture().visible) Click(window, 100, 710);
+  if (form1.control(zaf::ui::MainControl::Help).visible) Click(window, 100, 710);
 
   std::vector<double> micros;
   for (std::uint64_t seed = 1; micros.size() < 600; ++seed) {
@@ -73,8 +74,8 @@ int main(int argc, char** argv) {
     }
     Click(window, 50, 710);  // a new game
     QTest::qWait(50);
-    const zaf::Board& board = form1.game().board();
-    const zaf::Totals& t = form1.game().totals();
+    const zaf::Board& board = program.session().game().board();
+    const zaf::Totals& t = program.session().game().totals();
     for (int x = 1; x <= zaf::kColumns; ++x)
       for (int y = 1; y <= zaf::kRows; ++y) {
         // Stay clear of the end of the game, which opens the small windows.

@@ -38,9 +38,9 @@ void RecordingScreen::disarmField(int x, int y) {
   if (keepLog_) note("disarm " + std::to_string(x) + " " + std::to_string(y));
 }
 
-void RecordingScreen::hideRules() {
+void RecordingScreen::hideHelp() {
   rulesShown = false;
-  note("hideRules");
+  note("hideHelp");
 }
 
 void RecordingScreen::setClock(bool on) {

@@ -19,7 +19,7 @@ class RecordingScreen : public Screen {
   void setFieldPicture(int x, int y, int index) override;
   void armBoard() override;
   void disarmBoard() override;
-  void hideRules() override;
+  void hideHelp() override;
   void setClock(bool on) override;
   void showGain(int x, int y, std::string_view text) override;
   void playCue(Cue cue) override;

@@ -34,7 +34,7 @@ TEST_F(NewGame, DealsTheItemsAndHidesTheFirstTreasure) {
   // The cue comes before anything else changes; the board is armed before it is dealt.
   ASSERT_GE(screen.log.size(), 8u);
   const std::vector<std::string> head(screen.log.begin(), screen.log.begin() + 8);
-  EXPECT_EQ(head, (std::vector<std::string>{"cue newgame", "hideRules", "readout Gain ", "clock on",
+  EXPECT_EQ(head, (std::vector<std::string>{"cue newgame", "hideHelp", "readout Gain ", "clock on",
                                             "readout TreasureValue 1000", "readout Score 0",
                                             "readout BagsLeft 25", "arm"}));
   EXPECT_EQ(screen.log.back(), "readout BagsLeft 25");

@@ -74,7 +74,7 @@ TEST_F(PseudoLanguageTest, NoWindowShowsAWordOutsideTheCatalogue) {
   ASSERT_EQ(fe_.top(), &form2());
   EXPECT_EQ(unmarked(form2()), std::vector<std::string>{});
   fe_.type(form2(), "7");
-  click(form2(), form2().okButton());
+  click(form2(), form2().control(NameControl::Ok));
   ASSERT_EQ(fe_.top(), &form3());
   EXPECT_EQ(unmarked(form3()), std::vector<std::string>{});
   click(form3(), Named(form3(), "Image2"));

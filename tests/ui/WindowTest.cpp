@@ -50,16 +50,14 @@ void WindowTest::TearDown() {
 
 void WindowTest::start(std::unique_ptr<zaf::desktop::Display> display, zaf::FileSystem& files, Options options) {
   program_.reset();
-  const Desk screen = fe_.screen;
-  fe_ = FakeFrontEnd();
-  fe_.screen = screen;
+  fe_.reset();
   program_ = std::make_unique<Program>(fe_, std::move(display), files, random_, options);
   fe_.program = program_.get();
   program_->start();
 }
 
 void WindowTest::stop() {
-  click(form(), form().exitButton());
+  click(form(), form().control(MainControl::Exit));
   program_.reset();
 }
 
@@ -92,15 +90,15 @@ std::string WindowTest::filesInDir() const {
 
 void WindowTest::newGame(std::uint64_t seed) {
   random_.Seed(seed);
-  click(form(), form().newGameButton());
+  click(form(), form().control(MainControl::NewGame));
 }
 
 void WindowTest::playToEnd() {
   for (int x = 1; x <= zaf::kColumns; ++x)
     for (int y = 1; y <= zaf::kRows; ++y) {
-      if (!form().field(x, y).armed) continue;
+      if (!form().state().field(x, y).armed) continue;
       clickField(x, y);
-      if (!form().timerOn(TimerId::GameClock)) return;  // the end switches the clock off
+      if (!form().state().timerOn(TimerId::GameClock)) return;  // the end switches the clock off
     }
 }
 

@@ -78,10 +78,12 @@ class WindowTest : public ::testing::Test {
   std::string filesInDir() const;
 
   MainWindow& form() { return program_->main(); }
+  // The main window as the rules see it.
+  zaf::Screen& screen() { return program_->main(); }
   NameWindow& form2() { return program_->name(); }
   SummaryWindow& form3() { return program_->summary(); }
-  const zaf::Game& game() { return form().game(); }
-  const zaf::Totals& totals() { return form().game().totals(); }
+  const zaf::Game& game() { return program_->session().game(); }
+  const zaf::Totals& totals() { return program_->session().game().totals(); }
 
   // A new game with a known board, by the new-game button.
   void newGame(std::uint64_t seed);

@@ -15,7 +15,7 @@ class BoardTest : public WindowTest {
     int count = 0;
     for (int x = 1; x <= zaf::kColumns; ++x)
       for (int y = 1; y <= zaf::kRows; ++y)
-        if (!form().field(x, y).armed) {
+        if (!form().state().field(x, y).armed) {
           found = {x, y};
           ++count;
         }
@@ -59,7 +59,7 @@ TEST_F(BoardTest, FieldsTakeNoClickBeforeTheFirstGame) {
   start();
   clickField(5, 5);
   EXPECT_EQ(totals().StepSum, 0);
-  EXPECT_EQ(form().field(5, 5).picture, zaf::Tile::Idle);
+  EXPECT_EQ(form().state().field(5, 5).picture, zaf::Tile::Idle);
 }
 
 TEST_F(BoardTest, ASecondClickOnAFieldDoesNothing) {
@@ -72,7 +72,7 @@ TEST_F(BoardTest, ASecondClickOnAFieldDoesNothing) {
   }
   clickField(x, y);
   EXPECT_EQ(totals().StepSum, 50);
-  EXPECT_EQ(form().field(x, y).picture, board.code(x, y));
+  EXPECT_EQ(form().state().field(x, y).picture, board.code(x, y));
   const zaf::Totals before = totals();
   fe_.log.clear();
   clickField(x, y);
@@ -88,22 +88,22 @@ TEST_F(BoardTest, ADoubleClickIsOneClick) {
   start();
   newGame(3);
   fe_.log.clear();
-  fe_.doubleClick(form(), Centre(form().newGameButton()));  // new game: one deal
+  fe_.doubleClick(form(), Centre(form().control(MainControl::NewGame)));  // new game: one deal
   EXPECT_EQ(fe_.calls("cue"), std::vector<std::string>{"cue newgame"});
 
-  fe_.doubleClick(form(), Centre(form().soundButton()));  // sound: off, and stays off
-  EXPECT_FALSE(form().soundOn());
+  fe_.doubleClick(form(), Centre(form().control(MainControl::Sound)));  // sound: off, and stays off
+  EXPECT_FALSE(form().state().soundOn);
 
-  fe_.doubleClick(form(), Centre(form().rulesButton()));  // rules: shown, and stay shown
-  EXPECT_TRUE(form().rulesPicture().visible);
-  fe_.click(form(), Centre(form().rulesButton()));
-  EXPECT_FALSE(form().rulesPicture().visible);
+  fe_.doubleClick(form(), Centre(form().control(MainControl::HelpButton)));  // rules: shown, and stay shown
+  EXPECT_TRUE(form().control(MainControl::Help).visible);
+  fe_.click(form(), Centre(form().control(MainControl::HelpButton)));
+  EXPECT_FALSE(form().control(MainControl::Help).visible);
 
   // Two fields in a row each take their click; a double click on one reveals it once.
   fe_.doubleClick(form(), FieldCentre(1, 1));
   fe_.doubleClick(form(), FieldCentre(2, 1));
-  EXPECT_FALSE(form().field(1, 1).armed);
-  EXPECT_FALSE(form().field(2, 1).armed);
+  EXPECT_FALSE(form().state().field(1, 1).armed);
+  EXPECT_FALSE(form().state().field(2, 1).armed);
   EXPECT_LE(totals().StepSum, 100);
 }
 
@@ -115,12 +115,12 @@ TEST_F(BoardTest, TheGainPopUpSitsBesideTheFieldAndRestartsItsTime) {
     for (int y = 1; y <= zaf::kRows; ++y)
       if (game().board().code(x, y) == zaf::Tile::Money) money.emplace_back(x, y);
   ASSERT_GE(money.size(), 2u);
-  const Control& panel = form().gainPopUp();
+  const Control& panel = form().control(MainControl::GainPopUp);
 
   clickField(money[0].first, money[0].second);
   EXPECT_TRUE(panel.visible);
   EXPECT_EQ(panel.text, "+200");
-  EXPECT_EQ(form().lastGain().text, "+200");
+  EXPECT_EQ(form().control(MainControl::LastGain).text, "+200");
   EXPECT_EQ(panel.rect, (Rect{286 + 32 * money[0].first, 32 * money[0].second - 33, 41, 17}));
   EXPECT_EQ(fe_.interval(TimerId::GainPopUp), 1500);
 
@@ -138,8 +138,8 @@ TEST_F(BoardTest, TheGainPopUpSitsBesideTheFieldAndRestartsItsTime) {
 
 TEST_F(BoardTest, MovingTheMouseOverThePopUpHidesIt) {
   start();
-  form().showGain(FieldLeft(22), FieldTop(1), "+200");
-  const Control& panel = form().gainPopUp();
+  screen().showGain(22, 1, "+200");
+  const Control& panel = form().control(MainControl::GainPopUp);
   ASSERT_TRUE(panel.visible);
   EXPECT_EQ(panel.rect.left, 990);
   EXPECT_EQ(panel.rect.top, -1);  // row 1: one pixel above the window
@@ -155,13 +155,13 @@ TEST_F(BoardTest, MovingTheMouseOverThePopUpHidesIt) {
 TEST_F(BoardTest, ThePopUpTakesThePressesOfTheFieldsBeneathIt) {
   start();
   newGame(9);
-  form().showGain(FieldLeft(5), FieldTop(5), "+200");  // covers part of field (5, 4)
+  screen().showGain(5, 5, "+200");  // covers part of field (5, 4)
   const Point underPanel{FieldLeft(5) + 20.0, FieldTop(4) + 20.0};
   form().mouseDown(underPanel);
   form().mouseUp(underPanel);
-  EXPECT_TRUE(form().field(5, 4).armed);
+  EXPECT_TRUE(form().state().field(5, 4).armed);
   fe_.click(form(), underPanel);  // the mouse moves there first: the pop-up goes
-  EXPECT_FALSE(form().field(5, 4).armed);
+  EXPECT_FALSE(form().state().field(5, 4).armed);
 }
 
 // The rules picture pauses the clock and hides the board; closing it restores the clock
@@ -169,46 +169,46 @@ TEST_F(BoardTest, ThePopUpTakesThePressesOfTheFieldsBeneathIt) {
 TEST_F(BoardTest, TheRulesPictureKeepsTheClockAsItWas) {
   writeFile("HISCORE.DAT", TableBytes({{{"A", 65535}, {"B", 65535}, {"C", 65535}, {"D", 65535}, {"E", 65535}}}));
   start();
-  auto toggle = [&] { click(form(), form().rulesButton()); };
-  ASSERT_FALSE(form().rulesPicture().visible);
+  auto toggle = [&] { click(form(), form().control(MainControl::HelpButton)); };
+  ASSERT_FALSE(form().control(MainControl::Help).visible);
 
   // Before any game: the clock stays off.
   toggle();
-  EXPECT_TRUE(form().rulesPicture().visible);
-  EXPECT_FALSE(form().boardShown());
-  EXPECT_FALSE(form().clockWasOn());
+  EXPECT_TRUE(form().control(MainControl::Help).visible);
+  EXPECT_FALSE(form().state().boardShown());
+  EXPECT_FALSE(form().state().clockWasOn);
   toggle();
-  EXPECT_FALSE(form().rulesPicture().visible);
-  EXPECT_TRUE(form().boardShown());
+  EXPECT_FALSE(form().control(MainControl::Help).visible);
+  EXPECT_TRUE(form().state().boardShown());
   EXPECT_FALSE(fe_.timerOn(TimerId::GameClock));
 
   // During a game: stopped while open, running again after.
   newGame(5);
   toggle();
   EXPECT_FALSE(fe_.timerOn(TimerId::GameClock));
-  EXPECT_TRUE(form().clockWasOn());
+  EXPECT_TRUE(form().state().clockWasOn);
   // The board is hidden: a click where it lies reaches no field.
   clickField(3, 3);
-  EXPECT_TRUE(form().field(3, 3).armed);
+  EXPECT_TRUE(form().state().field(3, 3).armed);
   toggle();
   EXPECT_EQ(fe_.interval(TimerId::GameClock), 1000);
 
   // New game while the rules are open: picture gone, board back, clock on.
   toggle();
   newGame(6);
-  EXPECT_FALSE(form().rulesPicture().visible);
-  EXPECT_TRUE(form().boardShown());
+  EXPECT_FALSE(form().control(MainControl::Help).visible);
+  EXPECT_TRUE(form().state().boardShown());
   EXPECT_TRUE(fe_.timerOn(TimerId::GameClock));
 
   // After a game has ended: the clock stays off.
   playToEnd();
   ASSERT_EQ(fe_.top(), &form3());
-  click(form3(), form3().okButton());
+  click(form3(), form3().control(SummaryControl::Ok));
   ASSERT_FALSE(fe_.timerOn(TimerId::GameClock));
   toggle();
   toggle();
   EXPECT_FALSE(fe_.timerOn(TimerId::GameClock));
-  EXPECT_TRUE(form().boardShown());
+  EXPECT_TRUE(form().state().boardShown());
 }
 
 TEST_F(BoardTest, TheClockDrainsTheTreasureOncePerTick) {
@@ -218,7 +218,7 @@ TEST_F(BoardTest, TheClockDrainsTheTreasureOncePerTick) {
   fe_.tick(TimerId::GameClock);
   fe_.tick(TimerId::GameClock);
   EXPECT_EQ(totals().ClockTicks, 2);
-  EXPECT_EQ(form().treasureValue().text, std::to_string(totals().TreasureValue));
+  EXPECT_EQ(form().control(MainControl::TreasureValue).text, std::to_string(totals().TreasureValue));
   EXPECT_LT(totals().TreasureValue, 1000);
 }
 
@@ -226,23 +226,23 @@ TEST_F(BoardTest, TheSoundButtonSwitchesTheCuesButNotTheRecordCue) {
   // Any game makes a record against this table.
   writeFile("HISCORE.DAT", TableBytes({{{"A", 0}, {"B", 0}, {"C", 0}, {"D", 0}, {"E", 0}}}));
   start();
-  EXPECT_TRUE(form().soundOn());
-  EXPECT_EQ(form().soundButton().picture, (Picture{Art::Sound, 1}));
+  EXPECT_TRUE(form().state().soundOn);
+  EXPECT_EQ(form().control(MainControl::Sound).picture, (Picture{Art::Sound, 1}));
   newGame(1);
   EXPECT_EQ(fe_.cues, std::vector<std::string>{"newgame"});
-  click(form(), form().soundButton());
-  EXPECT_FALSE(form().soundOn());
-  EXPECT_EQ(form().soundButton().picture, (Picture{Art::Sound, 0}));
+  click(form(), form().control(MainControl::Sound));
+  EXPECT_FALSE(form().state().soundOn);
+  EXPECT_EQ(form().control(MainControl::Sound).picture, (Picture{Art::Sound, 0}));
   newGame(2);                      // a silent new game
   clickField(1, 1), clickField(2, 2), clickField(3, 3);  // silent fields
   EXPECT_EQ(fe_.cues, std::vector<std::string>{"newgame"});
   playToEnd();  // the record cue plays all the same
   ASSERT_EQ(fe_.top(), &form2());
   EXPECT_EQ(fe_.cues, (std::vector<std::string>{"newgame", "rekord"}));
-  click(form2(), form2().okButton());
-  click(form3(), form3().okButton());
-  click(form(), form().soundButton());
-  EXPECT_TRUE(form().soundOn());
+  click(form2(), form2().control(NameControl::Ok));
+  click(form3(), form3().control(SummaryControl::Ok));
+  click(form(), form().control(MainControl::Sound));
+  EXPECT_TRUE(form().state().soundOn);
 }
 
 TEST_F(BoardTest, TheButtonsShowTheHandAndTheirTooltips) {
@@ -251,16 +251,16 @@ TEST_F(BoardTest, TheButtonsShowTheHandAndTheirTooltips) {
     const Control& control;
     const char* tooltip;
   };
-  const Button buttons[] = {{form().exitButton(), "Kilépés"},
-                            {form().newGameButton(), "Új játék"},
-                            {form().soundButton(), "Hang be/kikapcsolása"},
-                            {form().rulesButton(), "Játékszabály"}};
+  const Button buttons[] = {{form().control(MainControl::Exit), "Kilépés"},
+                            {form().control(MainControl::NewGame), "Új játék"},
+                            {form().control(MainControl::Sound), "Hang be/kikapcsolása"},
+                            {form().control(MainControl::HelpButton), "Játékszabály"}};
   for (const Button& b : buttons) {
     EXPECT_TRUE(form().handAt(Centre(b.control))) << b.tooltip;
     EXPECT_STREQ(form().tooltipAt(Centre(b.control)), b.tooltip);
   }
-  EXPECT_FALSE(form().handAt(Centre(form().total())));
-  EXPECT_EQ(form().tooltipAt(Centre(form().total())), nullptr);
+  EXPECT_FALSE(form().handAt(Centre(form().control(MainControl::Total))));
+  EXPECT_EQ(form().tooltipAt(Centre(form().control(MainControl::Total))), nullptr);
   EXPECT_FALSE(form().handAt(FieldCentre(3, 3)));
 }
 
@@ -269,7 +269,7 @@ TEST_F(BoardTest, TheButtonsShowTheHandAndTheirTooltips) {
 TEST_F(BoardTest, PaintsThePanelTheBoardAndThePopUpInTheirOrder) {
   start();
   newGame(8);
-  form().showGain(FieldLeft(3), FieldTop(3), "+200");
+  screen().showGain(3, 3, "+200");
   RecordingPainter painter;
   form().paint(painter, {0, 0, 1024, 768});
   const auto& log = painter.log;
@@ -282,10 +282,10 @@ TEST_F(BoardTest, PaintsThePanelTheBoardAndThePopUpInTheirOrder) {
   EXPECT_EQ(log.back().substr(0, 5), "text ");  // the pop-up's caption, last of all
   EXPECT_EQ(log.back().substr(log.back().size() - 4), "+200");
 
-  click(form(), form().rulesButton());
+  click(form(), form().control(MainControl::HelpButton));
   painter.log.clear();
   form().paint(painter, {0, 0, 1024, 768});
-  EXPECT_TRUE(std::find(painter.log.begin(), painter.log.end(), "picture Rules 296,8") != painter.log.end());
+  EXPECT_TRUE(std::find(painter.log.begin(), painter.log.end(), "picture Help 296,8") != painter.log.end());
   EXPECT_EQ(std::count_if(painter.log.begin(), painter.log.end(),
                           [](const std::string& l) { return l.rfind("picture Tile", 0) == 0; }),
             0);

@@ -16,7 +16,7 @@ const char* OpName(Op op) { return zaf::FileOpName(op); }
 
 class FaultTest : public WindowTest {
  protected:
-  std::string tableBytes() { return {reinterpret_cast<const char*>(&form().table()), 160}; }
+  std::string tableBytes() { return {reinterpret_cast<const char*>(&program_->session().table()), 160}; }
   // Plays a game of that seed to its end and answers what the end opens: the name window
   // gets name typed, the summary is closed. Returns what was shown, in order.
   std::vector<std::string> playAndAnswer(std::uint64_t seed, const std::string& name) {
@@ -25,9 +25,9 @@ class FaultTest : public WindowTest {
     playToEnd();
     if (fe_.top() == &form2()) {
       fe_.type(form2(), name);  // replaces the selected previous name
-      click(form2(), form2().okButton());
+      click(form2(), form2().control(NameControl::Ok));
     }
-    if (fe_.top() == &form3()) click(form3(), form3().okButton());
+    if (fe_.top() == &form3()) click(form3(), form3().control(SummaryControl::Ok));
     std::vector<std::string> events;
     for (std::size_t i = from; i < fe_.log.size(); ++i) {
       const std::string& line = fe_.log[i];
@@ -39,12 +39,12 @@ class FaultTest : public WindowTest {
   }
   // A new game takes clicks: the first covered field becomes revealed.
   void expectPlayable() {
-    click(form(), form().newGameButton());
+    click(form(), form().control(MainControl::NewGame));
     ASSERT_TRUE(fe_.timerOn(TimerId::GameClock));
     const zaf::Board& board = game().board();
     for (int x = 1; x <= zaf::kColumns; ++x)
       for (int y = 1; y <= zaf::kRows; ++y)
-        if (form().field(x, y).armed && board.covered(x, y)) {
+        if (form().state().field(x, y).armed && board.covered(x, y)) {
           const int free = totals().FreeCount;
           clickField(x, y);
           EXPECT_FALSE(board.covered(x, y));
@@ -86,14 +86,14 @@ TEST_F(FaultTest, AFailedSaveKeepsTheOldFileAndTheNextSaveWritesTheNewTable) {
     EXPECT_EQ(fe_.errors.back(), f.shown);
     EXPECT_EQ(readFile("HISCORE.DAT"), old);
     EXPECT_EQ(filesInDir(), "HISCORE.DAT");  // no temporary file left
-    EXPECT_EQ(zaf::DisplayName(form().table()[2]), "Kincs");
-    EXPECT_EQ(form().tableName(2).text, "Harmadik");
+    EXPECT_EQ(zaf::DisplayName(program_->session().table()[2]), "Kincs");
+    EXPECT_EQ(form().control(TableName(2)).text, "Harmadik");
 
     // The next record saves both: the one waiting in memory and its own.
     files_.disarm();
     EXPECT_EQ(playAndAnswer(77, "Masik"), (std::vector<std::string>{"name", "summary"}));
     EXPECT_EQ(readFile("HISCORE.DAT"), tableBytes());
-    const std::string names = form().tableName(2).text + "," + form().tableName(3).text;
+    const std::string names = form().control(TableName(2)).text + "," + form().control(TableName(3)).text;
     EXPECT_TRUE(names == "Kincs,Masik" || names == "Masik,Kincs") << names;
     EXPECT_EQ(filesInDir(), "HISCORE.DAT");
   }
@@ -144,8 +144,8 @@ TEST_F(FaultTest, AFailedStartUpLoadIsReportedAndTheGameGoesOn) {
       start(zaf::desktop::RefusingDisplay(), files_);
       files_.disarm();
       EXPECT_EQ(fe_.errors, std::vector<std::string>{expected});
-      EXPECT_EQ(form().tableScore(0).text, s.score1);
-      EXPECT_EQ(form().rulesPicture().visible, s.rules);
+      EXPECT_EQ(form().control(TableScore(0)).text, s.score1);
+      EXPECT_EQ(form().control(MainControl::Help).visible, s.rules);
       // A read leaves the file as it was; a failed creation leaves nothing behind.
       EXPECT_EQ(readFile("HISCORE.DAT"), s.fileThere ? file : std::string());
       EXPECT_EQ(filesInDir(), s.fileThere ? "HISCORE.DAT" : "");

@@ -15,9 +15,10 @@ class KeyboardTest : public WindowTest {
   void repeat(Key k, int times) {
     for (int i = 0; i < times; ++i) fe_.press(form(), k);
   }
+  std::pair<int, int> cursor() { return {form().state().cursorX, form().state().cursorY}; }
   // Moves the cursor from where it is to (x, y).
   void moveTo(int x, int y) {
-    const auto [cx, cy] = form().cursor();
+    const auto [cx, cy] = cursor();
     repeat(x > cx ? Key::Right : Key::Left, std::abs(x - cx));
     repeat(y > cy ? Key::Down : Key::Up, std::abs(y - cy));
   }
@@ -31,8 +32,8 @@ struct Move {
 // It starts in the middle and stops at the edges.
 TEST_F(KeyboardTest, TheArrowsMoveTheCursorAndStopAtTheEdges) {
   start();
-  EXPECT_EQ(form().cursor(), std::make_pair(11, 12));
-  EXPECT_FALSE(form().cursorShown());
+  EXPECT_EQ(cursor(), std::make_pair(11, 12));
+  EXPECT_FALSE(form().state().cursorShown);
   const Move moves[] = {
       {{Key::Right}, {12, 12}},
       {std::vector<Key>(30, Key::Left), {1, 12}},
@@ -43,18 +44,18 @@ TEST_F(KeyboardTest, TheArrowsMoveTheCursorAndStopAtTheEdges) {
   };
   for (const Move& m : moves) {
     for (Key k : m.keys) fe_.press(form(), k);
-    EXPECT_EQ(form().cursor(), m.cursor);
-    EXPECT_TRUE(form().cursorShown());
+    EXPECT_EQ(cursor(), m.cursor);
+    EXPECT_TRUE(form().state().cursorShown);
   }
   // Held, an arrow goes on moving; its repeats stay on the board's window.
   fe_.hold(form(), Key::Left, 4);
-  EXPECT_EQ(form().cursor(), std::make_pair(16, 22));
+  EXPECT_EQ(cursor(), std::make_pair(16, 22));
 }
 
 TEST_F(KeyboardTest, SpaceAndEnterRevealOnlyACoveredField) {
   start();
   fe_.press(form(), Key::Space);  // before the first game nothing takes a click
-  EXPECT_EQ(form().field(11, 12).picture, zaf::Tile::Idle);
+  EXPECT_EQ(form().state().field(11, 12).picture, zaf::Tile::Idle);
   newGame(5);
   std::vector<std::pair<int, int>> covered, open;
   for (int x = 1; x <= zaf::kColumns; ++x)
@@ -67,7 +68,7 @@ TEST_F(KeyboardTest, SpaceAndEnterRevealOnlyACoveredField) {
     moveTo(x, y);
     fe_.press(form(), reveal[i]);
     EXPECT_FALSE(game().board().covered(x, y));
-    EXPECT_FALSE(form().field(x, y).armed);
+    EXPECT_FALSE(form().state().field(x, y).armed);
     // Again on the same field: it was revealed, nothing more happens.
     const std::int32_t free = totals().FreeCount, score = totals().Score;
     fe_.press(form(), reveal[i]);
@@ -86,16 +87,16 @@ TEST_F(KeyboardTest, SpaceAndEnterRevealOnlyACoveredField) {
 
 TEST_F(KeyboardTest, TheButtonsHaveTheirKeys) {
   start();  // the first start shows the rules
-  ASSERT_TRUE(form().rulesPicture().visible);
+  ASSERT_TRUE(form().control(MainControl::Help).visible);
   fe_.press(form(), Key::Escape);
-  EXPECT_FALSE(form().rulesPicture().visible);
+  EXPECT_FALSE(form().control(MainControl::Help).visible);
   fe_.press(form(), Key::Escape);  // hides, never shows
-  EXPECT_FALSE(form().rulesPicture().visible);
+  EXPECT_FALSE(form().control(MainControl::Help).visible);
   fe_.press(form(), Key::F1);
-  EXPECT_TRUE(form().rulesPicture().visible);
+  EXPECT_TRUE(form().control(MainControl::Help).visible);
   fe_.press(form(), Key::Space);  // the board is hidden: no reveal
   fe_.press(form(), Key::F1);
-  EXPECT_FALSE(form().rulesPicture().visible);
+  EXPECT_FALSE(form().control(MainControl::Help).visible);
 
   for (Key k : {Key::F2, Key::CtrlN}) {
     const std::size_t games = fe_.calls("cue newgame").size();
@@ -104,9 +105,9 @@ TEST_F(KeyboardTest, TheButtonsHaveTheirKeys) {
     EXPECT_TRUE(fe_.timerOn(TimerId::GameClock));
   }
   fe_.press(form(), Key::M);
-  EXPECT_FALSE(form().soundOn());
+  EXPECT_FALSE(form().state().soundOn);
   fe_.press(form(), Key::M);
-  EXPECT_TRUE(form().soundOn());
+  EXPECT_TRUE(form().state().soundOn);
   EXPECT_EQ(fe_.quits, 0);
   fe_.press(form(), Key::CtrlQ);  // ends the game as the exit button does
   EXPECT_EQ(fe_.quits, 1);
@@ -124,7 +125,7 @@ TEST_F(KeyboardTest, TheCursorIsDrawnUntilTheMouseMoves) {
   const std::string ring = "fill " + std::to_string(square.left) + "," + std::to_string(square.top) + " 32x2 0,0,0";
   EXPECT_NE(std::find(painter.log.begin(), painter.log.end(), ring), painter.log.end());
   form().mouseMove({10, 10});
-  EXPECT_FALSE(form().cursorShown());
+  EXPECT_FALSE(form().state().cursorShown);
   EXPECT_TRUE(std::any_of(fe_.dirty.begin(), fe_.dirty.end(), [&](const Rect& r) { return r == square; }));
   painter.log.clear();
   form().paint(painter, square);

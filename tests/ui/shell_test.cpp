@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "NameRule.h"
+#include "NameEdits.h"
 #include "WindowTest.h"
 
 namespace zaf::ui::test {
@@ -43,7 +44,7 @@ TEST_F(WindowTest, AWindowPixelReachesTheFieldBeneathItsMiddle) {
     int x = 0, y = 0;
     for (int i = 1; i <= zaf::kColumns; ++i)
       for (int j = 1; j <= zaf::kRows; ++j)
-        if (!form().field(i, j).armed) x = i, y = j;
+        if (!form().state().field(i, j).armed) x = i, y = j;
     EXPECT_EQ(std::make_pair(x, y), std::make_pair(h.x, h.y));
   }
 }
@@ -200,47 +201,71 @@ TEST_F(WindowTest, AHeldKeyActsOnce) {
 
 // ---- the name rule ----
 
-struct NameCase {
-  const char* proposed;
-  const char* kept;  // nullptr: refused
-};
-
-const NameCase kNames[] = {
-    {"Kincskereső Ödön", "Kincskereső Ödön"},
-    {"Łukasz Żółć €", "Łukasz Żółć €"},
-    {"abcdefghijklmnopqrstuvwxyz", "abcdefghijklmnopqrst"},  // 20 characters at most
-    {"Ab名c", nullptr},                                      // not in Windows-1250
-    {"ÿñ", nullptr},
-    {"tab\there", nullptr},                                  // control characters
-    {"a\xc2\x85z", nullptr},                                  // a C1 control, though the file has a byte for it
-    {"two\nlines", nullptr},                                 // a line break is no part of a name
-    {"\xff\xfe", nullptr},                                   // not UTF-8
-    {"", ""},
-};
-
-TEST(NameRule, TheBoxTakesWhatTheFileCanHold) {
-  for (const NameCase& c : kNames) {
-    const auto kept = NameBoxText(c.proposed);
-    if (c.kept == nullptr) {
-      EXPECT_FALSE(kept) << c.proposed;
-    } else {
-      ASSERT_TRUE(kept) << c.proposed;
-      EXPECT_EQ(*kept, c.kept);
-    }
+const char* ActionName(test::NameAction a) {
+  switch (a) {
+    case test::NameAction::Type: return "type";
+    case test::NameAction::Paste: return "paste";
+    case test::NameAction::Backspace: return "backspace";
+    case test::NameAction::Delete: return "delete";
   }
-  EXPECT_EQ(FirstLine("Zsófi\r\nsecond"), "Zsófi");
-  EXPECT_EQ(FirstLine("one line"), "one line");
+  return "";
 }
 
-TEST_F(WindowTest, TypingAndPastingKeepToTheNameRule) {
+// The table that every platform's box is held to, played through the window layer as a
+// player's keys and pastes reach it.
+TEST_F(WindowTest, TheNameBoxKeepsToTheNameRule) {
   start();
   form2().show(1, {});
-  fe_.type(form2(), "Ab名c");  // the refused character is left out, the rest goes in
-  EXPECT_EQ(form2().name(), "Abc");
-  fe_.paste(form2(), "Ödön\nmásodik sor");
-  EXPECT_EQ(form2().name(), "AbcÖdön");
-  fe_.paste(form2(), "名");  // a paste that cannot go in leaves the box as it was
-  EXPECT_EQ(form2().name(), "AbcÖdön");
+  for (const test::NameEditCase& c : test::kNameEdits) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(form2().editChanged(c.before));
+    fe_.select(form2(), c.start, c.end);
+    fe_.log.clear();
+    switch (c.action) {
+      case test::NameAction::Type: fe_.type(form2(), c.input); break;
+      case test::NameAction::Paste: fe_.paste(form2(), c.input); break;
+      case test::NameAction::Backspace: fe_.erase(form2()); break;
+      case test::NameAction::Delete: fe_.erase(form2(), true); break;
+    }
+    EXPECT_EQ(form2().name(), c.after) << ActionName(c.action) << " " << c.input;
+    EXPECT_EQ(fe_.editBox(form2()), (NameBox{c.after, c.cursor, c.cursor}));
+    const std::vector<std::string> told = fe_.calls("refused ");
+    if (c.refused == Refusal::None) EXPECT_TRUE(told.empty());
+    else EXPECT_EQ(told, std::vector<std::string>{std::string("refused ") + i18n::tr(RefusalText(c.refused))});
+  }
+  form2().close();
+}
+
+// The box's own editing (cut, undo) may only leave a name in it.
+TEST_F(WindowTest, TheBoxsOwnEditingLeavesOnlyANameInIt) {
+  start();
+  form2().show(1, {});
+  struct Case {
+    const char* text;
+    bool kept;
+  };
+  for (const Case c : {Case{"Kincskereső Ödön", true}, Case{"Łukasz Żółć €", true}, Case{"", true},
+                       Case{test::kFullName, true}, Case{"Kincskereső Kalandorr", false}, Case{"Ab名c", false},
+                       Case{"tab\there", false}, Case{"a\xc2\x85z", false}, Case{"two\nlines", false},
+                       Case{"\xff\xfe", false}}) {
+    ASSERT_TRUE(form2().editChanged("before"));
+    EXPECT_EQ(form2().editChanged(c.text), c.kept) << c.text;
+    EXPECT_EQ(form2().name(), c.kept ? c.text : "before");
+  }
+  EXPECT_EQ(FirstLine("Zsófi\r\nsecond"), "Zsófi");
+  form2().close();
+}
+
+// The window offers the last name all selected, so that typing replaces it.
+TEST_F(WindowTest, TheNameWindowOffersTheLastNameSelected) {
+  start();
+  form2().show(1, {});
+  fe_.type(form2(), "Ödön");
+  form2().close();
+  form2().show(2, {});
+  EXPECT_EQ(fe_.editBox(form2()), (NameBox{"Ödön", 0, 4}));
+  fe_.type(form2(), "É");
+  EXPECT_EQ(form2().name(), "É");
   form2().close();
 }
 
@@ -264,7 +289,7 @@ TEST_F(WindowTest, TheCloseRunsOnceWhoeverAsks) {
     ASSERT_EQ(fe_.top(), &form2());
     fe_.type(form2(), c.name);
     calls.clear();
-    if (c.exitButtonFirst) form().run([this] { click(form(), form().exitButton()); });
+    if (c.exitButtonFirst) form().run([this] { click(form(), form().control(MainControl::Exit)); });
     else program_->end();
     program_->end();
     EXPECT_EQ(calls, (std::vector<std::string>{"SetDisplayMode 1920 1080 60", "RestoreDesktopIcons"}));

@@ -8,7 +8,7 @@ namespace {
 
 TEST_F(WindowTest, TwoHundredGamesThroughTheWindowsKeepEveryInvariant) {
   start();
-  click(form(), form().rulesButton());  // the first run opened the rules; a new game closes them anyway
+  click(form(), form().control(MainControl::HelpButton));  // the first run opened the rules; a new game closes them anyway
   WindowsTable table(*program_, fe_, random_);
   zaf::Player player;
   for (std::uint64_t seed = 1; seed <= 200; ++seed) {

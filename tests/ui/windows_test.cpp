@@ -47,7 +47,7 @@ TEST_F(WindowTest, TheSummaryIsFilledAtEveryShowing) {
     const char* labels[] = {"lblCash", "lblNumZsak", "lblMoney", "lblNumPenz", "lblBone", "lblNumCsonti",
                             "lblStep", "lblNumStep", "lblClock", "lblNumTime", "Label1"};
     for (std::size_t i = 0; i < 11; ++i) EXPECT_EQ(Named(w, labels[i]).text, s.out[i]) << labels[i];
-    click(w, w.okButton());
+    click(w, w.control(SummaryControl::Ok));
     EXPECT_TRUE(closed);
     EXPECT_EQ(fe_.top(), nullptr);
   }
@@ -122,7 +122,7 @@ TEST_F(WindowTest, StartAndCloseCallTheDisplayInTheirOrder) {
     EXPECT_EQ(calls, s.atStart);
     EXPECT_EQ(fe_.placed.frame, s.frame);
     calls.clear();
-    click(form(), form().exitButton());  // the red cross
+    click(form(), form().control(MainControl::Exit));  // the red cross
     EXPECT_EQ(fe_.quits, 1);
     EXPECT_EQ(calls, s.atClose);
     EXPECT_EQ(fe_.errors, s.errors);

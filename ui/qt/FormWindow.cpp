@@ -1,38 +1,27 @@
 // A form on the screen: scaled painting, the mouse and keys in form points and key names,
-// tooltips, the hand cursor, and the edit box laid over its place on the form.
+// tooltips, the hand cursor, and the edit box laid over its place on the form, which edits
+// by the name rule.
 #include "FormWindow.h"
 
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QHelpEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QTimer>
 #include <QToolTip>
-#include <QValidator>
 #include <algorithm>
 #include <cmath>
+#include <malloc.h>
 
 #include "NameRule.h"
 #include "QtPainter.h"
 
 namespace zaf::ui::qt {
 namespace {
-
-// What the name box takes is the window layer's rule; a refused edit leaves the box as it was.
-class NameValidator final : public QValidator {
- public:
-  using QValidator::QValidator;
-  State validate(QString& input, int& pos) const override {
-    const auto kept = NameBoxText(input.toStdString());
-    if (!kept) return Invalid;
-    input = QString::fromStdString(*kept);
-    pos = std::min(pos, static_cast<int>(input.size()));
-    return Acceptable;
-  }
-};
 
 QRect ToQt(const PixelRect& r) { return QRect(r.left, r.top, r.width(), r.height()); }
 
@@ -67,35 +56,79 @@ FormWindow::FormWindow(Form& form, QWidget* parent, Qt::WindowFlags flags) : QWi
   QPalette palette = this->palette();
   palette.setColor(QPalette::Window, QColor(c.r, c.g, c.b));
   setPalette(palette);
-  for (const Control& control : form.controls()) {
-    if (control.desc->kind != Kind::Edit) continue;
+  if (const EditPlace* place = form.editPlace()) {
     edit_ = new QLineEdit(this);
-    editControl_ = &control;
-    edit_->setObjectName(QString::fromLatin1(control.desc->name));
-    edit_->setText(QString::fromUtf8(control.text));
-    edit_->setValidator(new NameValidator(edit_));
+    edit_->setText(QString::fromStdString(form.editText()));
     // A flat box: the one-pixel frame is the form's, the edit sits inside it.
     edit_->setFrame(false);
     QPalette p = edit_->palette();
     p.setColor(QPalette::Base, Qt::white);
-    const Rgb t = control.desc->font ? control.desc->font->color : form.desc().font.color;
-    p.setColor(QPalette::Text, QColor(t.r, t.g, t.b));
+    p.setColor(QPalette::Text, QColor(place->font.color.r, place->font.color.g, place->font.color.b));
     edit_->setPalette(p);
     edit_->installEventFilter(this);
+    // The box's own editing (deleting, cutting, undoing, a drop) may only leave a name.
+    QObject::connect(edit_, &QLineEdit::textEdited, this, [this](const QString& text) {
+      if (form_.editChanged(text.toStdString())) return;
+      const int at = edit_->cursorPosition();
+      setBox({form_.editText(), at, at});
+    });
   }
+  form.attach(this);
   applyFit();
 }
 
-void FormWindow::invalidate(const Rect& area) { update(ToQt(fit_.covering(area))); }
+FormWindow::~FormWindow() { form_.attach(nullptr); }
+
+void FormWindow::invalidate(const Rect& area) {
+  if (isVisible()) update(ToQt(fit_.covering(area)));
+}
+
+void FormWindow::showModal(const PixelRect& client) {
+  setGeometry(ToQt(client));
+  show();
+  raise();
+  activateWindow();
+  // A game has ended: what its clicks and repaints freed goes back to the system, or the
+  // allocator keeps it scattered and the program grows a little with every game.
+  ::malloc_trim(0);
+}
+
+void FormWindow::hideModal() { hide(); }
+
+void FormWindow::showEdit(const NameBox& box) {
+  if (!edit_) return;
+  setBox(box);
+  edit_->setFocus();
+}
+
+// A tip under the box, as a box with a length limit tells of a key it refused.
+void FormWindow::tellRefusal(const std::string& text) {
+  if (!edit_) return;
+  QToolTip::showText(edit_->mapToGlobal(QPoint(0, edit_->height())), QString::fromStdString(text), edit_);
+}
+
+NameBox FormWindow::box() const {
+  const int cursor = edit_->cursorPosition();
+  if (!edit_->hasSelectedText()) return {form_.editText(), cursor, cursor};
+  return {form_.editText(), edit_->selectionStart(), edit_->selectionEnd()};
+}
+
+void FormWindow::setBox(const NameBox& b) {
+  const QString text = QString::fromStdString(b.text);
+  if (edit_->text() != text) edit_->setText(text);
+  const int length = static_cast<int>(text.size());
+  const int start = std::clamp(b.start, 0, length), end = std::clamp(b.end, 0, length);
+  if (start == end) edit_->setCursorPosition(start);
+  else edit_->setSelection(start, end - start);
+}
 
 void FormWindow::applyFit() {
-  const FormDesc& d = form_.desc();
   if (width() <= 0 || height() <= 0) return;
+  const FormDesc& d = form_.desc();
   fit_ = Fit::Of(width(), height(), d.width, d.height);
-  if (edit_) {
-    const Rect& r = editControl_->rect;
-    edit_->setGeometry(ToQt(fit_.edges({r.left + 1, r.top + 1, r.width - 2, r.height - 2})));
-    QFont f = FontOf(editControl_->desc->font ? *editControl_->desc->font : d.font);
+  if (const EditPlace* place = form_.editPlace()) {
+    edit_->setGeometry(ToQt(fit_.edges(place->inside)));
+    QFont f = FontOf(place->font);
     f.setPixelSize(std::max(1, static_cast<int>(std::lround(f.pixelSize() * fit_.scale))));
     edit_->setFont(f);
   }
@@ -118,7 +151,7 @@ void FormWindow::paintEvent(QPaintEvent* event) {
   const QRect dirty = event->rect();
   const FormDesc& d = form_.desc();
   p.setClipRect(QRectF(0, 0, d.width, d.height), Qt::IntersectClip);
-  QtPainter painter(p, fit_.scale * devicePixelRatioF(), look_);
+  QtPainter painter(p, fit_.scale * devicePixelRatioF());
   form_.paint(painter, fit_.formArea({dirty.left(), dirty.top(), dirty.right() + 1, dirty.bottom() + 1}));
   if (!painted_) {
     painted_ = true;
@@ -172,19 +205,45 @@ void FormWindow::keyReleaseEvent(QKeyEvent* event) {
   if (!key(event, false)) QWidget::keyReleaseEvent(event);
 }
 
-// The edit box keeps what it types and its editing keys (Space, the arrows, letters) and
-// gives the window the keys that close it; a paste brings the first line of what was copied.
+// The edit box's keys: the ones it hands on go to the window; what is typed or pasted goes
+// through the name rule; its own editing keys (Backspace, the arrows, cut, undo) stay its own.
+bool FormWindow::editKey(QKeyEvent* event) {
+  if (event->matches(QKeySequence::Paste)) {
+    setBox(form_.editPasted(box(), QGuiApplication::clipboard()->text().toStdString()));
+    return true;
+  }
+  Key k;
+  if (KeyOf(event, k) && NameBoxHandsOn(k)) return key(event, true);
+  const QString text = event->text();
+  const bool command = (event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) != 0;
+  if (command || text.isEmpty() || text.front() < QChar(0x20) || text.front() == QChar(0x7F)) return false;
+  setBox(form_.editTyped(box(), text.toStdString()));
+  return true;
+}
+
 bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == edit_ && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
-    auto* keyEvent = static_cast<QKeyEvent*>(event);
-    if (event->type() == QEvent::KeyPress && keyEvent->matches(QKeySequence::Paste)) {
-      const QByteArray pasted = QGuiApplication::clipboard()->text().toUtf8();
-      edit_->insert(QString::fromUtf8(FirstLine(std::string_view(pasted.constData(), std::size_t(pasted.size())))));
-      return true;
+  if (watched == edit_) {
+    switch (event->type()) {
+      case QEvent::KeyPress:
+        if (editKey(static_cast<QKeyEvent*>(event))) return true;
+        break;
+      case QEvent::KeyRelease: {
+        auto* keyEvent = static_cast<QKeyEvent*>(event);
+        Key k;
+        if (KeyOf(keyEvent, k) && NameBoxHandsOn(k)) return key(keyEvent, false);
+        break;
+      }
+      case QEvent::InputMethod: {
+        // What an input method commits is typed; its composing is left to the box.
+        auto* input = static_cast<QInputMethodEvent*>(event);
+        if (!input->commitString().isEmpty()) {
+          setBox(form_.editTyped(box(), input->commitString().toStdString()));
+          input->setCommitString(QString());
+        }
+        break;
+      }
+      default: break;
     }
-    Key k;
-    if (KeyOf(keyEvent, k) && (k == Key::Enter || k == Key::Escape || k == Key::F11))
-      return key(keyEvent, event->type() == QEvent::KeyPress);
   }
   return QWidget::eventFilter(watched, event);
 }

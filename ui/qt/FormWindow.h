@@ -1,30 +1,35 @@
-// A window of the game on the screen with Qt: paints its form scaled to fit, centred, and
-// passes the mouse and the keys on in form points and key names.
+// A window of the game on the screen with Qt: the platform window of one form. Paints the
+// form scaled to fit, centred, and passes the mouse and the keys on in form points and key
+// names; hosts the form's edit box.
 #pragma once
 
 #include <QLineEdit>
 #include <QWidget>
 #include <functional>
 
-#include "ArtNames.h"
 #include "Fit.h"
 #include "Form.h"
 
 namespace zaf::ui::qt {
 
-class FormWindow final : public QWidget {
+class FormWindow final : public QWidget, public Surface {
  public:
+  // Attaches itself to form, for as long as it lives.
   FormWindow(Form& form, QWidget* parent, Qt::WindowFlags flags);
+  ~FormWindow() override;
 
   Form& form() const { return form_; }
   // Where the form lies in the window.
   const Fit& fit() const { return fit_; }
-  // How the far hints are drawn.
-  void setTileLook(zaf::art::TileLook look) { look_ = look; }
   // The form's edit box, nullptr when it has none.
   QLineEdit* edit() const { return edit_; }
-  // Repaints what a change of a form rectangle touches.
-  void invalidate(const Rect& area);
+
+  // Surface
+  void invalidate(const Rect& area) override;
+  void showModal(const PixelRect& client) override;
+  void hideModal() override;
+  void showEdit(const NameBox& box) override;
+  void tellRefusal(const std::string& text) override;
 
   // Called once, after the first frame.
   std::function<void()> onFirstPaint;
@@ -50,12 +55,13 @@ class FormWindow final : public QWidget {
   void applyFit();
   Point toForm(QPointF pos) const { return fit_.toForm(pos.x(), pos.y()); }
   bool key(QKeyEvent* event, bool down);
+  bool editKey(QKeyEvent* event);
+  NameBox box() const;
+  void setBox(const NameBox& box);
 
   Form& form_;
   Fit fit_;
   QLineEdit* edit_ = nullptr;
-  const Control* editControl_ = nullptr;
-  zaf::art::TileLook look_ = zaf::art::TileLook::Catalogue;
   bool hand_ = false;
   bool painted_ = false;
 };

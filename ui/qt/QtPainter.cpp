@@ -23,19 +23,20 @@ QFont FontOf(const FontDesc& font) {
   return q;
 }
 
-QPixmap PixmapOf(Picture picture, qreal scale, bool whiteTransparent, zaf::art::TileLook look) {
+QPixmap PixmapOf(Picture picture, qreal scale, bool whiteTransparent) {
   using zaf::art::Picture;
   QPixmap pm;
   switch (picture.art) {
     case Art::None: return {};
-    case Art::Tile: pm = zaf::art::tile(picture.index, scale, look); break;
+    case Art::Tile: pm = zaf::art::tile(picture.index, scale); break;
+    case Art::SafeTile: pm = zaf::art::tile(picture.index, scale, zaf::art::TileLook::ColourSafe); break;
     case Art::Sound: pm = zaf::art::soundButton(picture.index, scale); break;
     case Art::PanelBackground: pm = zaf::art::picture(Picture::PanelBackground, scale); break;
     case Art::NameBackground: pm = zaf::art::picture(Picture::NameBackground, scale); break;
     case Art::SummaryBackground: pm = zaf::art::picture(Picture::SummaryBackground, scale); break;
     case Art::OkButton: pm = zaf::art::picture(Picture::OkButton, scale); break;
     case Art::ClockFace: pm = zaf::art::picture(Picture::ClockFace, scale); break;
-    case Art::Rules: pm = zaf::art::rules(scale); break;
+    case Art::Help: pm = zaf::art::rules(scale); break;
   }
   if (!whiteTransparent || pm.isNull()) return pm;
   // Only the sound button is drawn so, and seldom: its mask is made when it is drawn.
@@ -48,7 +49,7 @@ void QtPainter::fillRect(const Rect& r, Rgb c) {
 }
 
 void QtPainter::drawPicture(Picture picture, const Rect& clip, bool whiteTransparent) {
-  const QPixmap pm = PixmapOf(picture, deviceScale_, whiteTransparent, look_);
+  const QPixmap pm = PixmapOf(picture, deviceScale_, whiteTransparent);
   if (pm.isNull()) return;
   const QSizeF size = pm.deviceIndependentSize();
   const QPointF at(clip.left, clip.top);

@@ -5,7 +5,6 @@
 #include <QPainter>
 #include <QPixmap>
 
-#include "ArtNames.h"
 #include "Form.h"
 
 namespace zaf::ui::qt {
@@ -14,15 +13,13 @@ namespace zaf::ui::qt {
 QFont FontOf(const FontDesc& font);
 
 // A stored picture rendered for scale device pixels per form pixel, with
-// devicePixelRatio = scale; null for Art::None. look: how the far hints are drawn.
-QPixmap PixmapOf(Picture picture, qreal scale, bool whiteTransparent,
-                 zaf::art::TileLook look = zaf::art::TileLook::Catalogue);
+// devicePixelRatio = scale; null for Art::None.
+QPixmap PixmapOf(Picture picture, qreal scale, bool whiteTransparent);
 
 class QtPainter final : public Painter {
  public:
   // painter: already scaled to form pixels; deviceScale: device pixels per form pixel.
-  QtPainter(QPainter& painter, qreal deviceScale, zaf::art::TileLook look = zaf::art::TileLook::Catalogue)
-      : painter_(painter), deviceScale_(deviceScale), look_(look) {}
+  QtPainter(QPainter& painter, qreal deviceScale) : painter_(painter), deviceScale_(deviceScale) {}
 
   void fillRect(const Rect& r, Rgb color) override;
   void drawPicture(Picture picture, const Rect& clip, bool whiteTransparent) override;
@@ -32,7 +29,6 @@ class QtPainter final : public Painter {
  private:
   QPainter& painter_;
   qreal deviceScale_;
-  zaf::art::TileLook look_;
 };
 
 }  // namespace zaf::ui::qt

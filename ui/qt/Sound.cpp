@@ -35,7 +35,6 @@ void Sound::prepare() {
 
 void Sound::play(Cue cue) {
   prepare();
-  last_ = cue;
   if (player_) player_->play(cue);
 }
 

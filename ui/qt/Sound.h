@@ -4,7 +4,6 @@
 
 #include <functional>
 #include <memory>
-#include <optional>
 
 #include "CuePlayer.h"
 
@@ -24,18 +23,12 @@ class Sound {
   void prepare();
   void play(Cue cue);
 
-  bool prepared() const { return prepared_; }
-  // The last cue asked for; none before the first.
-  std::optional<Cue> last() const { return last_; }
-  CuePlayer* player() const { return player_.get(); }
-
   // libzafirella-sound.so in the program's folder.
   static Factory ModuleFactory();
 
  private:
   Factory factory_;
   std::unique_ptr<CuePlayer> player_;
-  std::optional<Cue> last_;
   bool prepared_ = false;
 };
 

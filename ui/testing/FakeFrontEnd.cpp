@@ -1,6 +1,8 @@
 // The recording front end of the window tests.
 #include "FakeFrontEnd.h"
 
+#include <stdexcept>
+
 #include "NameRule.h"
 #include "Program.h"
 
@@ -56,9 +58,72 @@ std::string At(const Rect& r) { return std::to_string(r.left) + "," + std::to_st
 
 std::string FormName(const Form& form) { return form.desc().name; }
 
-void FakeFrontEnd::invalidate(const Form&, const Rect& area) {
-  ++invalidations;
-  dirty.push_back(area);
+// A window of the recording: what its form asks of it goes into the front end's log.
+class FakeFrontEnd::Window final : public Surface {
+ public:
+  Window(FakeFrontEnd& fe, Form& form) : fe_(fe), form_(form) {}
+
+  void invalidate(const Rect& area) override {
+    ++fe_.invalidations;
+    fe_.dirty.push_back(area);
+  }
+  void showModal(const PixelRect& client) override {
+    fe_.modal.push_back(&form_);
+    fe_.shownAt[&form_] = client;
+    fe_.note("show " + FormName(form_));
+  }
+  void hideModal() override {
+    std::erase(fe_.modal, &form_);
+    fe_.note("hide " + FormName(form_));
+  }
+  void showEdit(const NameBox& shown) override {
+    start = shown.start;
+    end = shown.end;
+    fe_.note("focus " + FormName(form_));
+  }
+  void tellRefusal(const std::string& text) override { fe_.note("refused " + text); }
+
+  // The edit box as the player sees it: the form's text, the box's selection.
+  NameBox box() const { return {form_.editText(), start, end}; }
+  void set(const NameBox& b) {
+    start = b.start;
+    end = b.end;
+  }
+
+  int start = 0, end = 0;
+
+ private:
+  FakeFrontEnd& fe_;
+  Form& form_;
+};
+
+FakeFrontEnd::FakeFrontEnd() = default;
+FakeFrontEnd::~FakeFrontEnd() = default;
+
+void FakeFrontEnd::makeWindow(Form& form, WindowRole) {
+  auto& w = windows_[&form];
+  w = std::make_unique<Window>(*this, form);
+  form.attach(w.get());
+}
+
+FakeFrontEnd::Window& FakeFrontEnd::windowOf(const Form& form) const {
+  const auto it = windows_.find(&form);
+  if (it == windows_.end()) throw std::logic_error(FormName(form) + " has no window yet");
+  return *it->second;
+}
+
+void FakeFrontEnd::reset() {
+  log.clear();
+  cues.clear();
+  errors.clear();
+  modal.clear();
+  timers = {};
+  invalidations = 0;
+  dirty.clear();
+  quits = 0;
+  placed = {};
+  shownAt.clear();
+  windows_.clear();
 }
 
 void FakeFrontEnd::startTimer(TimerId timer, int milliseconds) {
@@ -82,31 +147,10 @@ void FakeFrontEnd::placeMain(const Placement& placement) {
   note(std::string("place ") + kFrame[static_cast<std::size_t>(placement.frame)] + " " + Size(placement.client));
 }
 
-void FakeFrontEnd::showModal(Form& form, const PixelRect& client) {
-  modal.push_back(&form);
-  shownAt[&form] = client;
-  note("show " + FormName(form));
-}
-
-void FakeFrontEnd::hide(Form& form) {
-  std::erase(modal, &form);
-  note("hide " + FormName(form));
-}
-
-void FakeFrontEnd::showError(const std::string& text) {
+void FakeFrontEnd::showErrorBox(const std::string& text, std::function<void()> closed) {
   errors.push_back(text);
   note("error " + text);
-}
-
-std::string FakeFrontEnd::editText(const Form& form, const Control&) const {
-  const auto it = edits_.find(&form);
-  return it == edits_.end() ? std::string() : Encode(it->second.text);
-}
-
-void FakeFrontEnd::focusEdit(Form& form, const Control& edit) {
-  Edit& e = edits_[&form];
-  e.selected = true;
-  note("focus " + std::string(edit.desc->name));
+  closed();
 }
 
 void FakeFrontEnd::quit() {
@@ -147,33 +191,33 @@ void FakeFrontEnd::hold(Form& form, Key key, int repeats) {
   program->keyUp(key);
 }
 
+// A key a character, as a keyboard types.
 void FakeFrontEnd::type(Form& form, const std::string& utf8) {
-  Edit& e = edits_[&form];
-  if (e.selected) e.text.clear();
-  e.selected = false;
-  for (char32_t c : Decode(utf8)) {
-    if (const auto kept = NameBoxText(Encode(e.text + c))) e.text = Decode(*kept);
-  }
+  Window& w = windowOf(form);
+  for (char32_t c : Decode(utf8)) w.set(form.editTyped(w.box(), Encode(std::u32string(1, c))));
 }
 
 void FakeFrontEnd::paste(Form& form, const std::string& utf8) {
-  Edit& e = edits_[&form];
-  const std::u32string before = e.selected ? std::u32string() : e.text;
-  if (const auto kept = NameBoxText(Encode(before) + std::string(FirstLine(utf8)))) {
-    e.text = Decode(*kept);
-    e.selected = false;
-  }
+  Window& w = windowOf(form);
+  w.set(form.editPasted(w.box(), utf8));
 }
 
-void FakeFrontEnd::setEditText(Form& form, const std::string& utf8) {
-  Edit& e = edits_[&form];
-  e.text = Decode(utf8);
-  e.selected = false;
+void FakeFrontEnd::erase(Form& form, bool forward) {
+  Window& w = windowOf(form);
+  w.set(form.editDeleted(w.box(), forward));
 }
+
+void FakeFrontEnd::select(Form& form, int start, int end) {
+  Window& w = windowOf(form);
+  w.start = start;
+  w.end = end;
+}
+
+NameBox FakeFrontEnd::editBox(const Form& form) const { return windowOf(form).box(); }
 
 bool FakeFrontEnd::allSelected(const Form& form) const {
-  const auto it = edits_.find(&form);
-  return it != edits_.end() && it->second.selected;
+  const auto it = windows_.find(&form);
+  return it != windows_.end() && it->second->box() == AllSelected(form.editText());
 }
 
 // ---- RecordingPainter ----
@@ -185,9 +229,9 @@ void RecordingPainter::fillRect(const Rect& r, Rgb color) {
 
 void RecordingPainter::drawPicture(Picture picture, const Rect& clip, bool) {
   static const char* const kArt[] = {"None", "Tile", "Sound", "PanelBackground", "NameBackground",
-                                     "SummaryBackground", "OkButton", "ClockFace", "Rules"};
+                                     "SummaryBackground", "OkButton", "ClockFace", "Help", "SafeTile"};
   std::string line = std::string("picture ") + kArt[static_cast<std::size_t>(picture.art)];
-  if (picture.art == Art::Tile || picture.art == Art::Sound) line += " " + std::to_string(picture.index);
+  if (picture.art == Art::Tile || picture.art == Art::SafeTile || picture.art == Art::Sound) line += " " + std::to_string(picture.index);
   log.push_back(line + " " + At(clip));
 }
 

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,19 +18,26 @@ class Program;
 
 class FakeFrontEnd final : public FrontEnd {
  public:
-  void invalidate(const Form& form, const Rect& area) override;
+  FakeFrontEnd();
+  ~FakeFrontEnd() override;
+  FakeFrontEnd(const FakeFrontEnd&) = delete;
+  FakeFrontEnd& operator=(const FakeFrontEnd&) = delete;
+
+  void makeWindow(Form& form, WindowRole role) override;
   void startTimer(TimerId timer, int milliseconds) override;
   void stopTimer(TimerId timer) override;
   void playCue(Cue cue) override;
   Desk desk() const override { return screen; }
   PixelRect mainClient() const override { return placed.client; }
   void placeMain(const Placement& placement) override;
-  void showModal(Form& form, const PixelRect& client) override;
-  void hide(Form& form) override;
-  void showError(const std::string& text) override;
-  std::string editText(const Form& form, const Control& edit) const override;
-  void focusEdit(Form& form, const Control& edit) override;
+  // Runs the job at once: the recording has no event in hand to wait for.
+  void post(std::function<void()> job) override { job(); }
+  // Records the text; the player closes the box at once.
+  void showErrorBox(const std::string& text, std::function<void()> closed) override;
   void quit() override;
+
+  // Forgets everything recorded and the windows it made, for a new program; the screen stays.
+  void reset();
 
   // The program whose timers tick and whose keys are pressed.
   Program* program = nullptr;
@@ -36,7 +45,8 @@ class FakeFrontEnd final : public FrontEnd {
   Desk screen{{0, 0, 1024, 768}, {0, 0, 1024, 768}};
 
   // Calls in order, one line each: "start GameClock 1000", "cue kincs", "show Form2",
-  // "place full 0,0 1024x768", "error ...", "quit". Invalidations are counted, not logged.
+  // "place full 0,0 1024x768", "error ...", "refused ...", "quit". Invalidations are
+  // counted, not logged.
   std::vector<std::string> log;
   std::vector<std::string> cues;    // names of the cues played
   std::vector<std::string> errors;  // texts of the error boxes
@@ -64,22 +74,24 @@ class FakeFrontEnd final : public FrontEnd {
   // and let go.
   void press(Form& form, Key key);
   void hold(Form& form, Key key, int repeats);
-  // Types into a form's edit box as its keyboard would, a character at a time: a selection
-  // is replaced, and the name rule says what gets in.
+  // Types into a form's edit box as its keyboard would, a character at a time, over the
+  // selection; the name rule says what gets in.
   void type(Form& form, const std::string& utf8);
   // Pastes text over the selection, as the edit box's paste does, by the name rule.
   void paste(Form& form, const std::string& utf8);
+  // Backspace (forward: Delete) in the edit box.
+  void erase(Form& form, bool forward = false);
+  // Puts the edit box's cursor or selection there, in characters.
+  void select(Form& form, int start, int end);
+  // The edit box as the player sees it: its text and selection.
+  NameBox editBox(const Form& form) const;
   bool allSelected(const Form& form) const;
-  // Puts text in the edit box as it stands, past the keyboard's rules.
-  void setEditText(Form& form, const std::string& utf8);
 
  private:
-  struct Edit {
-    std::u32string text;
-    bool selected = false;
-  };
+  class Window;
   void note(std::string line) { log.push_back(std::move(line)); }
-  std::map<const Form*, Edit> edits_;
+  Window& windowOf(const Form& form) const;
+  std::map<const Form*, std::unique_ptr<Window>> windows_;
 };
 
 // A painter that writes what it is asked to draw, a line each, such as

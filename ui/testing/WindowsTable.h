@@ -14,7 +14,7 @@ namespace zaf::ui {
 
 // What the main window shows against what the rules hold: every field's picture (a revealed
 // field its code, a covered one picture 0) and the total. Adds a line for each difference.
-void CheckWhatTheBoardShows(const MainWindow& window, std::vector<std::string>& violations);
+void CheckWhatTheBoardShows(const Program& program, std::vector<std::string>& violations);
 
 class WindowsTable final : public zaf::Table {
  public:
@@ -22,12 +22,12 @@ class WindowsTable final : public zaf::Table {
   WindowsTable(Program& program, FakeFrontEnd& frontEnd, zaf::Random& random)
       : program_(program), fe_(frontEnd), random_(random) {}
 
-  const zaf::Game& game() const override { return program_.main().game(); }
+  const zaf::Game& game() const override { return program_.session().game(); }
   void seed(std::uint64_t seed) override { random_.Seed(seed); }
   void newGame() override;
   void tick() override { fe_.tick(TimerId::GameClock); }
   bool clockOn() const override { return fe_.timerOn(TimerId::GameClock); }
-  bool takesClick(int x, int y) const override { return program_.main().field(x, y).armed; }
+  bool takesClick(int x, int y) const override { return program_.main().state().field(x, y).armed; }
   bool click(int x, int y) override;
   // The board shows what the rules hold, and the side panel what the counters say.
   void check(std::vector<std::string>& violations) const override;

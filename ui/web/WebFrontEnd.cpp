@@ -20,20 +20,14 @@ EM_JS(void, zafPlayCue, (const char* name), { Module.zaf.playCue(UTF8ToString(na
 EM_JS(void, zafPrepareCues, (), { Module.zaf.prepareCues(); });
 EM_JS(void, zafMainFit, (double originX, double originY, double scale), { Module.zaf.mainFit(originX, originY, scale); });
 EM_JS(void, zafFullScreen, (int on), { Module.zaf.fullScreen(on !== 0); });
-EM_JS(void, zafShown, (int window), { Module.zaf.shown(window); });
-EM_JS(void, zafNameBox, (int l, int t, int r, int b, double fontPixels, int maxLength), {
-  Module.zaf.nameBox(l, t, r, b, fontPixels, maxLength);
+EM_JS(void, zafShown, (const char* window), { Module.zaf.shown(UTF8ToString(window)); });
+EM_JS(void, zafNameBox, (int l, int t, int r, int b, double fontPixels), { Module.zaf.nameBox(l, t, r, b, fontPixels); });
+EM_JS(void, zafSetName, (const char* text, int start, int end, int focus), {
+  Module.zaf.setName(UTF8ToString(text), start, end, focus !== 0);
 });
+EM_JS(void, zafTellRefusal, (const char* text), { Module.zaf.tellRefusal(UTF8ToString(text)); });
+EM_JS(void, zafPost, (), { Module.zaf.post(); });
 EM_JS(void, zafShowError, (const char* text), { Module.zaf.showError(UTF8ToString(text)); });
-// The <input>'s text as UTF-8 in memory the caller frees.
-EM_JS(char*, zafEditText, (), {
-  const text = Module.zaf.editText();
-  const size = lengthBytesUTF8(text) + 1;
-  const at = _malloc(size);
-  stringToUTF8(text, at, size);
-  return at;
-});
-EM_JS(void, zafFocusEdit, (), { Module.zaf.focusEdit(); });
 EM_JS(void, zafEnded, (), { Module.zaf.ended(); });
 // clang-format on
 
@@ -41,53 +35,112 @@ bool Inside(const PixelRect& r, double x, double y) { return x >= r.left && y >=
 
 }  // namespace
 
-WebFrontEnd::Shown* WebFrontEnd::shown(const Form& form) {
-  if (main_.form == &form) return &main_;
-  for (Shown& s : small_)
-    if (s.form == &form) return &s;
+// A window on the canvas: where it lies and its fit there. word: what the page calls it
+// while it is open ("name", "summary"), for its looks and its tests.
+class WebFrontEnd::Window final : public Surface {
+ public:
+  Window(WebFrontEnd& fe, Form& form, const char* word) : fe_(fe), form_(form), word_(word) { form.attach(this); }
+  ~Window() override { form_.attach(nullptr); }
+
+  Form& form() const { return form_; }
+  const PixelRect& client() const { return client_; }
+  const Fit& fit() const { return fit_; }
+  void place(const PixelRect& client) {
+    client_ = client;
+    fit_ = Fit::Of(client.width(), client.height(), form_.desc().width, form_.desc().height);
+  }
+  // The name's <input> over the edit box's place, its text at the window's scale.
+  void placeNameBox() const {
+    const EditPlace* place = form_.editPlace();
+    if (!place) return;
+    const PixelRect e = fit_.edges(place->inside);
+    zafNameBox(e.left + client_.left, e.top + client_.top, e.right + client_.left, e.bottom + client_.top,
+               place->font.height * fit_.scale);
+  }
+
+  void invalidate(const Rect& area) override {
+    if (this != fe_.main_.get() && !form_.shown()) return;
+    const PixelRect p = fit_.covering(area);
+    zafInvalidate(p.left + client_.left, p.top + client_.top, p.right + client_.left, p.bottom + client_.top);
+  }
+  void showModal(const PixelRect& client) override {
+    place(client);
+    zafShown(word_);
+    placeNameBox();
+    invalidate({0, 0, form_.desc().width, form_.desc().height});
+  }
+  void hideModal() override {
+    zafInvalidate(client_.left, client_.top, client_.right, client_.bottom);
+    const Window* open = fe_.modal();
+    zafShown(open ? open->word_ : "");
+  }
+  void showEdit(const NameBox& box) override { zafSetName(box.text.c_str(), box.start, box.end, 1); }
+  void tellRefusal(const std::string& text) override { zafTellRefusal(text.c_str()); }
+
+ private:
+  WebFrontEnd& fe_;
+  Form& form_;
+  const char* word_;
+  PixelRect client_;
+  Fit fit_;
+};
+
+WebFrontEnd::WebFrontEnd() = default;
+WebFrontEnd::~WebFrontEnd() = default;
+
+void WebFrontEnd::makeWindow(Form& form, WindowRole role) {
+  if (role == WindowRole::Main) {
+    main_ = std::make_unique<Window>(*this, form, "");
+    resize(width_, height_);
+    return;
+  }
+  small_.push_back(std::make_unique<Window>(*this, form, form.editPlace() ? "name" : "summary"));
+}
+
+WebFrontEnd::Window* WebFrontEnd::modal() const {
+  for (const auto& s : small_)
+    if (s->form().shown()) return s.get();
   return nullptr;
 }
 
-WebFrontEnd::Shown* WebFrontEnd::modal() {
-  for (Shown& s : small_)
-    if (s.form && s.form->shown()) return &s;
-  return nullptr;
+Form* WebFrontEnd::nameForm() const {
+  const Window* m = modal();
+  return m && m->form().editPlace() ? &m->form() : nullptr;
 }
 
 Form& WebFrontEnd::keyWindow() {
-  if (Shown* m = modal()) return const_cast<Form&>(*m->form);
+  if (Window* m = modal()) return m->form();
   return program_->main();
 }
 
 void WebFrontEnd::resize(int width, int height) {
   width_ = std::max(1, width);
   height_ = std::max(1, height);
-  if (!program_) return;
-  main_ = {&program_->main(), {0, 0, width_, height_}, {}};
-  main_.fit = Fit::Of(width_, height_, program_->main().desc().width, program_->main().desc().height);
-  zafMainFit(main_.fit.offsetX, main_.fit.offsetY, main_.fit.scale);
+  if (!main_) return;
+  main_->place({0, 0, width_, height_});
+  zafMainFit(main_->fit().offsetX, main_->fit().offsetY, main_->fit().scale);
   // A small window keeps to the rules of its place: the middle of the page, at the main
   // window's scale.
-  for (Shown& s : small_) {
-    if (!s.form) continue;
-    s.client = SmallWindow(s.form->desc().width, s.form->desc().height, mainClient(), desk());
-    s.fit = Fit::Of(s.client.width(), s.client.height(), s.form->desc().width, s.form->desc().height);
-    if (s.form->shown()) placeNameBox(s);
+  for (const auto& s : small_) {
+    const FormDesc& d = s->form().desc();
+    s->place(SmallWindow(d.width, d.height, mainClient(), desk()));
+    if (s->form().shown()) s->placeNameBox();
   }
   zafInvalidate(0, 0, width_, height_);
 }
 
 void WebFrontEnd::pointer(int kind, double x, double y, bool doubleClick) {
-  Shown* target = modal();
-  if (!target) target = &main_;
-  else if (!Inside(target->client, x, y)) target = nullptr;
-  if (!target || !target->form) {
+  if (!main_) return;
+  Window* target = modal();
+  if (!target) {
+    target = main_.get();
+  } else if (!Inside(target->client(), x, y)) {
     // A release outside the small window still ends the press it began on it.
-    if (kind == 1) if (Shown* m = modal()) const_cast<Form*>(m->form)->mouseUp({-1, -1});
+    if (kind == 1) target->form().mouseUp({-1, -1});
     return;
   }
-  Form& form = const_cast<Form&>(*target->form);
-  const Point p = target->fit.toForm(x - target->client.left, y - target->client.top);
+  Form& form = target->form();
+  const Point p = target->fit().toForm(x - target->client().left, y - target->client().top);
   if (kind == 0) form.mouseDown(p, doubleClick);
   else if (kind == 1) form.mouseUp(p);
   else {
@@ -98,24 +151,43 @@ void WebFrontEnd::pointer(int kind, double x, double y, bool doubleClick) {
 }
 
 void WebFrontEnd::paint(const PixelRect& area) {
-  if (!main_.form) return;
-  for (const Shown* s : {static_cast<const Shown*>(&main_), static_cast<const Shown*>(modal())}) {
-    if (!s) continue;
+  if (!main_) return;
+  for (const Window* w : {static_cast<const Window*>(main_.get()), static_cast<const Window*>(modal())}) {
+    if (!w) continue;
     // The main window's client is the whole page: its paint fills the margins too.
-    const PixelRect part = Intersect(area, s->client);
+    const PixelRect part = Intersect(area, w->client());
     if (part.empty()) continue;
-    CanvasPainter painter(s->fit, s->client.left, s->client.top, part);
-    const PixelRect local{part.left - s->client.left, part.top - s->client.top, part.right - s->client.left,
-                          part.bottom - s->client.top};
-    s->form->paint(painter, s->fit.formArea(local));
+    CanvasPainter painter(w->fit(), w->client().left, w->client().top, part);
+    const PixelRect local{part.left - w->client().left, part.top - w->client().top, part.right - w->client().left,
+                          part.bottom - w->client().top};
+    w->form().paint(painter, w->fit().formArea(local));
   }
 }
 
-void WebFrontEnd::invalidate(const Form& form, const Rect& area) {
-  Shown* s = shown(form);
-  if (!s || (s != &main_ && !form.shown())) return;
-  const PixelRect p = s->fit.covering(area);
-  zafInvalidate(p.left + s->client.left, p.top + s->client.top, p.right + s->client.left, p.bottom + s->client.top);
+std::string WebFrontEnd::nameText() const {
+  const Form* form = nameForm();
+  return form ? form->editText() : std::string();
+}
+
+void WebFrontEnd::nameTyped(const NameBox& now, std::string_view text, bool pasted) {
+  Form* form = nameForm();
+  if (!form) return;
+  const NameBox box = pasted ? form->editPasted(now, text) : form->editTyped(now, text);
+  zafSetName(box.text.c_str(), box.start, box.end, 0);
+}
+
+void WebFrontEnd::nameDeleted(const NameBox& now, bool forward) {
+  Form* form = nameForm();
+  if (!form) return;
+  const NameBox box = form->editDeleted(now, forward);
+  zafSetName(box.text.c_str(), box.start, box.end, 0);
+}
+
+// An edit the name rule would refuse is put back.
+void WebFrontEnd::nameChanged(std::string_view text, int cursor) {
+  Form* form = nameForm();
+  if (!form || form->editChanged(text)) return;
+  zafSetName(form->editText().c_str(), cursor, cursor, 0);
 }
 
 void WebFrontEnd::startTimer(TimerId timer, int milliseconds) { zafStartTimer(static_cast<int>(timer), milliseconds); }
@@ -139,48 +211,31 @@ void WebFrontEnd::placeMain(const Placement& placement) {
   placed_ = true;
 }
 
-void WebFrontEnd::showModal(Form& form, const PixelRect& client) {
-  Shown* slot = shown(form);
-  if (!slot) {
-    for (Shown& s : small_)
-      if (!s.form) { slot = &s; break; }
-  }
-  if (!slot) return;
-  *slot = {&form, client, Fit::Of(client.width(), client.height(), form.desc().width, form.desc().height)};
-  zafShown(&form == &program_->name() ? 2 : 3);
-  placeNameBox(*slot);
-  invalidate(form, {0, 0, form.desc().width, form.desc().height});
+void WebFrontEnd::post(std::function<void()> job) {
+  posted_.push_back(std::move(job));
+  if (posted_.size() == 1) zafPost();
 }
 
-// The name's <input> lies inside its box's one-pixel frame, its text at the window's scale.
-void WebFrontEnd::placeNameBox(const Shown& window) {
-  for (const Control& c : window.form->controls()) {
-    if (c.desc->kind != Kind::Edit) continue;
-    const PixelRect e = window.fit.edges({c.rect.left + 1, c.rect.top + 1, c.rect.width - 2, c.rect.height - 2});
-    const int font = c.desc->font ? c.desc->font->height : window.form->desc().font.height;
-    zafNameBox(e.left + window.client.left, e.top + window.client.top, e.right + window.client.left,
-               e.bottom + window.client.top, font * window.fit.scale, c.desc->maxLength);
+void WebFrontEnd::runPosted() {
+  while (!posted_.empty()) {
+    auto job = std::move(posted_.front());
+    posted_.pop_front();
+    job();
   }
 }
 
-void WebFrontEnd::hide(Form& form) {
-  Shown* s = shown(form);
-  if (!s) return;
-  zafInvalidate(s->client.left, s->client.top, s->client.right, s->client.bottom);
-  zafShown(modal() ? (modal()->form == &program_->name() ? 2 : 3) : 0);
+// The page's box waits for the player; its OK comes back as errorClosed.
+void WebFrontEnd::showErrorBox(const std::string& text, std::function<void()> closed) {
+  errorClosed_ = std::move(closed);
+  zafShowError(text.c_str());
 }
 
-// The shell opens the box once the event in hand is done.
-void WebFrontEnd::showError(const std::string& text) { zafShowError(text.c_str()); }
-
-std::string WebFrontEnd::editText(const Form&, const Control&) const {
-  char* text = zafEditText();
-  std::string out(text);
-  std::free(text);
-  return out;
+void WebFrontEnd::errorClosed() {
+  if (auto closed = std::move(errorClosed_)) {
+    errorClosed_ = nullptr;
+    closed();
+  }
 }
-
-void WebFrontEnd::focusEdit(Form&, const Control&) { zafFocusEdit(); }
 
 // The close sequence has run: the page says that the game ended, with a button to play again.
 void WebFrontEnd::quit() { zafEnded(); }

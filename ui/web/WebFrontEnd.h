@@ -4,8 +4,11 @@
 // this side carries it out in the canvas's device pixels and forwards the player's input.
 #pragma once
 
-#include <array>
+#include <deque>
+#include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "Fit.h"
 #include "FrontEnd.h"
@@ -15,6 +18,9 @@ namespace zaf::ui::web {
 
 class WebFrontEnd final : public FrontEnd {
  public:
+  WebFrontEnd();
+  ~WebFrontEnd() override;
+
   // The program whose windows this front end shows; set once, before any of its events.
   void attach(Program& program) { program_ = &program; }
   // The canvas now holds width x height device pixels: the page is the screen, and the main
@@ -29,8 +35,19 @@ class WebFrontEnd final : public FrontEnd {
   void paint(const PixelRect& area);
   // The window that keys go to: the small window open, else the main window.
   Form& keyWindow();
+  // The name's <input>, as the player edits it: typed or pasted text, Backspace or Delete
+  // (forward), over the box as it stands; or the box's own editing left text in it.
+  // What the name box holds now.
+  std::string nameText() const;
+  void nameTyped(const NameBox& now, std::string_view text, bool pasted);
+  void nameDeleted(const NameBox& now, bool forward);
+  void nameChanged(std::string_view text, int cursor);
+  // The player closed the error box.
+  void errorClosed();
+  // The jobs posted since the last call, in order.
+  void runPosted();
 
-  void invalidate(const Form& form, const Rect& area) override;
+  void makeWindow(Form& form, WindowRole role) override;
   void startTimer(TimerId timer, int milliseconds) override;
   void stopTimer(TimerId timer) override;
   void playCue(Cue cue) override;
@@ -38,28 +55,21 @@ class WebFrontEnd final : public FrontEnd {
   Desk desk() const override;
   PixelRect mainClient() const override;
   void placeMain(const Placement& placement) override;
-  void showModal(Form& form, const PixelRect& client) override;
-  void hide(Form& form) override;
-  void showError(const std::string& text) override;
-  std::string editText(const Form& form, const Control& edit) const override;
-  void focusEdit(Form& form, const Control& edit) override;
+  void post(std::function<void()> job) override;
+  void showErrorBox(const std::string& text, std::function<void()> closed) override;
   void quit() override;
 
  private:
-  // A window on the canvas: where it lies and its fit there.
-  struct Shown {
-    const Form* form = nullptr;
-    PixelRect client;
-    Fit fit;
-  };
-  Shown* shown(const Form& form);
-  Shown* modal();
-  void placeNameBox(const Shown& window);
+  class Window;
+  Window* modal() const;
+  Form* nameForm() const;
 
   Program* program_ = nullptr;
   int width_ = 1, height_ = 1;
-  Shown main_;
-  std::array<Shown, 2> small_{};  // the name and the summary window
+  std::unique_ptr<Window> main_;
+  std::vector<std::unique_ptr<Window>> small_;
+  std::deque<std::function<void()>> posted_;
+  std::function<void()> errorClosed_;
   bool placed_ = false;
 };
 

@@ -102,27 +102,34 @@ EMSCRIPTEN_KEEPALIVE void zaf_end() {
   if (program) program->end();
 }
 
-// The name box's rule: what it holds after an edit that would make it proposed, or nullptr
-// to refuse the edit; a paste brings its first line. The text stays valid until the next call.
-EMSCRIPTEN_KEEPALIVE const char* zaf_name_text(const char* proposed) {
-  static std::string held;
-  const auto text = zaf::ui::NameBoxText(proposed);
-  if (!text) return nullptr;
-  held = *text;
-  return held.c_str();
+// The name's <input>: what the player typed (kind 0), pasted (1), or deleted backwards (2)
+// or forwards (3) over the box as it stood (start, end: its selection in characters). The
+// name rule decides, and the box is set to what it then holds.
+EMSCRIPTEN_KEEPALIVE void zaf_name_edit(int kind, const char* text, int start, int end) {
+  if (!program) return;
+  const zaf::ui::NameBox now{frontEnd.nameText(), start, end};
+  if (kind <= 1) frontEnd.nameTyped(now, text ? text : "", kind == 1);
+  else frontEnd.nameDeleted(now, kind == 3);
 }
+
+// The <input>'s own editing (an input method, undo) left text in it, the cursor at cursor.
+EMSCRIPTEN_KEEPALIVE void zaf_name_changed(const char* text, int cursor) {
+  if (program) frontEnd.nameChanged(text ? text : "", cursor);
+}
+
+// The player closed the error box.
+EMSCRIPTEN_KEEPALIVE void zaf_error_closed() {
+  if (program) frontEnd.errorClosed();
+}
+
+// What the game asked to run once the event in hand was done.
+EMSCRIPTEN_KEEPALIVE void zaf_run_posted() { frontEnd.runPosted(); }
 
 // The page's own words in the language in use (its source texts are Hungarian, as here).
 EMSCRIPTEN_KEEPALIVE const char* zaf_tr(const char* text) { return zaf::i18n::tr(text); }
 
 // The language in use, for the page's lang attribute.
 EMSCRIPTEN_KEEPALIVE const char* zaf_language() { return zaf::i18n::InUse().data(); }
-
-EMSCRIPTEN_KEEPALIVE const char* zaf_first_line(const char* pasted) {
-  static std::string held;
-  held = std::string(zaf::ui::FirstLine(pasted));
-  return held.c_str();
-}
 
 // A HISCORE.DAT the player loads into the page: put in place of the stored table, under the
 // same lock as a save. A file that is no table is refused and nothing changes. Returns 1 when

@@ -12,6 +12,10 @@ namespace zaf::ui::win32 {
 namespace {
 
 constexpr UINT_PTR kEditSubclass = 1;
+// The refusal tip's one tool, and the timer that hides it (apart from the main window's).
+constexpr UINT_PTR kRefusalTool = 1;
+constexpr UINT_PTR kRefusalTimer = 100;
+constexpr UINT kRefusalMilliseconds = 3000;
 
 RECT Win(const PixelRect& p) { return {p.left, p.top, p.right, p.bottom}; }
 
@@ -35,12 +39,10 @@ void FormWindow::registerClass(HINSTANCE instance) {
   ::RegisterClassExW(&c);
 }
 
-FormWindow::FormWindow(Form& form, Pictures& pictures) : form_(form), pictures_(pictures) {
-  for (const Control& control : form.controls())
-    if (control.desc->kind == Kind::Edit) editControl_ = &control;
-}
+FormWindow::FormWindow(Form& form, Pictures& pictures) : form_(form), pictures_(pictures) { form.attach(this); }
 
 FormWindow::~FormWindow() {
+  form_.attach(nullptr);
   if (hwnd_ != nullptr) ::DestroyWindow(hwnd_);
   dropBuffer();
   if (editFont_ != nullptr) ::DeleteObject(editFont_);
@@ -48,17 +50,16 @@ FormWindow::~FormWindow() {
 
 void FormWindow::create(HINSTANCE instance, HWND owner, DWORD style, DWORD exStyle, const RECT& bounds) {
   const std::wstring caption = Wide(form_.caption());
+  instance_ = instance;
   hwnd_ = ::CreateWindowExW(exStyle, kFormClass, caption.c_str(), style | WS_CLIPCHILDREN, bounds.left, bounds.top,
                             bounds.right - bounds.left, bounds.bottom - bounds.top, owner, nullptr, instance, this);
   if (hwnd_ == nullptr) return;
 
-  if (editControl_ != nullptr) {
+  if (form_.editPlace() != nullptr) {
     // Flat, inside the one-pixel frame that the form paints; the keyboard's rules below.
-    edit_ = ::CreateWindowExW(0, L"EDIT", Wide(editControl_->text).c_str(),
+    edit_ = ::CreateWindowExW(0, L"EDIT", Wide(form_.editText()).c_str(),
                               WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL, 0, 0, 0, 0, hwnd_,
                               nullptr, instance, nullptr);
-    if (editControl_->desc->maxLength > 0)
-      ::SendMessageW(edit_, EM_SETLIMITTEXT, static_cast<WPARAM>(editControl_->desc->maxLength), 0);
     ::SetWindowSubclass(edit_, &FormWindow::EditProc, kEditSubclass, reinterpret_cast<DWORD_PTR>(this));
   }
 
@@ -91,6 +92,80 @@ void FormWindow::invalidate(const Rect& area) {
   ::InvalidateRect(hwnd_, &r, FALSE);
 }
 
+void FormWindow::showModal(const PixelRect& client) {
+  if (hwnd_ == nullptr) return;
+  ::SetWindowPos(hwnd_, HWND_TOP, client.left, client.top, client.width(), client.height(), SWP_SHOWWINDOW);
+  if (onModal) onModal(true);
+  ::SetForegroundWindow(hwnd_);
+  ::SetFocus(hwnd_);
+}
+
+void FormWindow::hideModal() {
+  // The owner takes input again before this window goes, so that the activation returns to it.
+  if (onModal) onModal(false);
+  if (hwnd_ != nullptr) ::ShowWindow(hwnd_, SW_HIDE);
+}
+
+void FormWindow::showEdit(const NameBox& b) {
+  if (edit_ == nullptr) return;
+  setBox(b);
+  ::SetFocus(edit_);
+}
+
+// A tip under the box for a moment, as Windows tells of a key an edit box refused.
+void FormWindow::tellRefusal(const std::string& text) {
+  if (edit_ == nullptr) return;
+  TTTOOLINFOW tool{};
+  tool.cbSize = sizeof tool;
+  tool.uFlags = TTF_TRACK | TTF_ABSOLUTE;
+  tool.hwnd = hwnd_;
+  tool.uId = kRefusalTool;
+  if (refusalTip_ == nullptr) {
+    refusalTip_ = ::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP,
+                                    CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd_, nullptr,
+                                    instance_, nullptr);
+    if (refusalTip_ == nullptr) return;
+    tool.lpszText = const_cast<wchar_t*>(L"");
+    ::SendMessageW(refusalTip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+  }
+  refusal_ = Wide(text);
+  tool.lpszText = refusal_.data();
+  ::SendMessageW(refusalTip_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
+  RECT box{};
+  ::GetWindowRect(edit_, &box);
+  ::SendMessageW(refusalTip_, TTM_TRACKPOSITION, 0, MAKELPARAM(box.left, box.bottom + 2));
+  ::SendMessageW(refusalTip_, TTM_TRACKACTIVATE, TRUE, reinterpret_cast<LPARAM>(&tool));
+  ::SetTimer(hwnd_, kRefusalTimer, kRefusalMilliseconds, nullptr);
+}
+
+void FormWindow::hideRefusal() {
+  if (refusalTip_ == nullptr) return;
+  TTTOOLINFOW tool{};
+  tool.cbSize = sizeof tool;
+  tool.hwnd = hwnd_;
+  tool.uId = kRefusalTool;
+  ::SendMessageW(refusalTip_, TTM_TRACKACTIVATE, FALSE, reinterpret_cast<LPARAM>(&tool));
+  ::KillTimer(hwnd_, kRefusalTimer);
+}
+
+std::wstring FormWindow::refusalShown() const {
+  return refusalTip_ != nullptr && ::IsWindowVisible(refusalTip_) ? refusal_ : std::wstring();
+}
+
+NameBox FormWindow::box() const {
+  DWORD start = 0, end = 0;
+  ::SendMessageW(edit_, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+  return {form_.editText(), static_cast<int>(start), static_cast<int>(end)};
+}
+
+void FormWindow::setBox(const NameBox& b) {
+  const std::wstring text = Wide(b.text);
+  std::wstring now(static_cast<std::size_t>(::GetWindowTextLengthW(edit_)) + 1, L'\0');
+  now.resize(static_cast<std::size_t>(::GetWindowTextW(edit_, now.data(), static_cast<int>(now.size()))));
+  if (now != text) ::SetWindowTextW(edit_, text.c_str());
+  ::SendMessageW(edit_, EM_SETSEL, static_cast<WPARAM>(b.start), static_cast<LPARAM>(b.end));
+}
+
 Point FormWindow::formPoint(LPARAM lParam) const { return scaling_.toForm(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)); }
 
 void FormWindow::dropBuffer() {
@@ -119,15 +194,13 @@ void FormWindow::resized() {
     fonts_.clear();
     if (onScaleChanged) onScaleChanged();
   }
-  if (edit_ != nullptr) {
-    const Rect& r = editControl_->rect;
-    const PixelRect p = scaling_.edges({r.left + 1, r.top + 1, r.width - 2, r.height - 2});
+  if (const EditPlace* place = form_.editPlace(); place != nullptr && edit_ != nullptr) {
+    const PixelRect p = scaling_.edges(place->inside);
     ::MoveWindow(edit_, p.left, p.top, p.width(), p.height(), TRUE);
     // A font of the edit's own: the painter's fonts go whenever the scale changes.
-    const FontDesc& font = editControl_->desc->font != nullptr ? *editControl_->desc->font : d.font;
     Fonts one;
     LOGFONTW lf{};
-    ::GetObjectW(one.get(font, scaling_.scale), sizeof lf, &lf);
+    ::GetObjectW(one.get(place->font, scaling_.scale), sizeof lf, &lf);
     HFONT previous = editFont_;
     editFont_ = ::CreateFontIndirectW(&lf);
     ::SendMessageW(edit_, WM_SETFONT, reinterpret_cast<WPARAM>(editFont_), TRUE);
@@ -166,7 +239,7 @@ void FormWindow::paint() {
     const Rgb c = form_.desc().color;
     ::SetDCBrushColor(buffer_, RGB(c.r, c.g, c.b));
     ::FillRect(buffer_, &ps.rcPaint, static_cast<HBRUSH>(::GetStockObject(DC_BRUSH)));
-    GdiPainter painter(buffer_, scaling_, form_.desc(), pictures_, fonts_, look_);
+    GdiPainter painter(buffer_, scaling_, form_.desc(), pictures_, fonts_);
     form_.paint(painter, scaling_.formArea(dirty));
     ::RestoreDC(buffer_, saved);
     ::BitBlt(screen, dirty.left, dirty.top, dirty.width(), dirty.height(), buffer_, dirty.left, dirty.top, SRCCOPY);
@@ -218,6 +291,7 @@ LRESULT CALLBACK FormWindow::Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM
     self->hwnd_ = nullptr;
     self->edit_ = nullptr;
     self->tooltip_ = nullptr;
+    self->refusalTip_ = nullptr;
     return ::DefWindowProcW(hwnd, message, wParam, lParam);
   }
   // Nothing a handler throws may cross the system's frames; the form's own handlers report
@@ -283,9 +357,25 @@ LRESULT FormWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_KEYUP:
       if (key(wParam, lParam, false)) return 0;
       break;
+    case WM_TIMER:
+      if (wParam != kRefusalTimer) break;
+      hideRefusal();
+      return 0;
+    case WM_COMMAND:
+      // The box's own editing (Backspace, cut, undo) may only leave a name in it.
+      if (reinterpret_cast<HWND>(lParam) == edit_ && edit_ != nullptr && HIWORD(wParam) == EN_CHANGE) {
+        std::wstring text(static_cast<std::size_t>(::GetWindowTextLengthW(edit_)) + 1, L'\0');
+        text.resize(static_cast<std::size_t>(::GetWindowTextW(edit_, text.data(), static_cast<int>(text.size()))));
+        if (!form_.editChanged(Utf8(text))) {
+          const NameBox b = box();
+          setBox({form_.editText(), b.start, b.start});
+        }
+        return 0;
+      }
+      break;
     case WM_CTLCOLOREDIT:
-      if (reinterpret_cast<HWND>(lParam) == edit_ && editControl_ != nullptr) {
-        const FontDesc& font = editControl_->desc->font != nullptr ? *editControl_->desc->font : form_.desc().font;
+      if (const EditPlace* place = form_.editPlace(); place != nullptr && reinterpret_cast<HWND>(lParam) == edit_) {
+        const FontDesc& font = place->font;
         HDC dc = reinterpret_cast<HDC>(wParam);
         ::SetTextColor(dc, RGB(font.color.r, font.color.g, font.color.b));
         ::SetBkColor(dc, RGB(255, 255, 255));
@@ -308,23 +398,28 @@ LRESULT CALLBACK FormWindow::EditProc(HWND hwnd, UINT message, WPARAM wParam, LP
   }
 }
 
-// The edit box keeps every key but those that close its window, and takes only what the
-// high-score file can hold: a character it cannot is refused at the keyboard, not lost or
-// changed later.
+// The edit box hands the keys that close its window to the window, and takes what is typed
+// or pasted by the name rule; its own editing keys (Backspace, the arrows, cut, undo) stay
+// its own.
 LRESULT FormWindow::editMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_KEYDOWN:
-    case WM_KEYUP:
-      if ((wParam == VK_RETURN || wParam == VK_ESCAPE || wParam == VK_F11) && key(wParam, lParam, message == WM_KEYDOWN))
-        return 0;
+    case WM_KEYUP: {
+      Key k;
+      if (keyOf(wParam, k) && NameBoxHandsOn(k) && key(wParam, lParam, message == WM_KEYDOWN)) return 0;
       break;
+    }
     case WM_CHAR: {
       const auto c = static_cast<wchar_t>(wParam);
       // Enter, Escape and Tab were keys, not text; the other controls are the box's editing.
       if (c == L'\r' || c == L'\n' || c == 0x1B || c == L'\t') return 0;
-      // Surrogates are halves of characters beyond what a name may hold.
-      if (c >= 0x20 && (!NameCharacter(c) || (c >= 0xD800 && c < 0xE000))) return 0;
-      break;
+      if (c < 0x20 || c == 0x7F) break;
+      // The first half of a character beyond what a name may hold is refused as that
+      // character; its second half then has nothing left to do.
+      if (c >= 0xDC00 && c < 0xE000) return 0;
+      const std::string typed = c >= 0xD800 && c < 0xDC00 ? std::string("\xEF\xBF\xBD") : Utf8(std::wstring(1, c));
+      setBox(form_.editTyped(box(), typed));
+      return 0;
     }
     case WM_PASTE: pasteName(); return 0;
     case WM_NCDESTROY: ::RemoveWindowSubclass(hwnd, &FormWindow::EditProc, kEditSubclass); break;
@@ -333,7 +428,7 @@ LRESULT FormWindow::editMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
   return ::DefSubclassProc(hwnd, message, wParam, lParam);
 }
 
-// The clipboard's first line goes in if every character of it may; otherwise nothing does.
+// What was copied goes in by the name rule (its first line, only what fits).
 void FormWindow::pasteName() {
   if (!::OpenClipboard(hwnd_)) return;
   std::wstring text;
@@ -344,10 +439,7 @@ void FormWindow::pasteName() {
     }
   }
   ::CloseClipboard();
-  const std::string pasted(FirstLine(Utf8(text)));
-  if (!NameBoxText(pasted)) return;
-  // The box's length limit holds for a replaced selection too.
-  ::SendMessageW(edit_, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(Wide(pasted).c_str()));
+  setBox(form_.editPasted(box(), Utf8(text)));
 }
 
 }  // namespace zaf::ui::win32

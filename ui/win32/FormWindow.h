@@ -1,6 +1,6 @@
-// A window of the game on Win32: paints its form scaled to fit and centred through a back
-// buffer, and passes the mouse and the keys on in form pixels; the hand cursor, the tooltips
-// and the edit box laid over its place on the form.
+// A window of the game on Win32, the platform window of one form: paints the form scaled to
+// fit and centred through a back buffer, and passes the mouse and the keys on in form pixels;
+// the hand cursor, the tooltips and the edit box laid over its place on the form.
 #pragma once
 
 #include "Win32.h"
@@ -19,13 +19,14 @@ namespace zaf::ui::win32 {
 // The window class of every form.
 inline constexpr wchar_t kFormClass[] = L"ZafirellaForm";
 
-class FormWindow {
+class FormWindow final : public Surface {
  public:
   // The window class, with the program icon of instance; once per process is enough.
   static void registerClass(HINSTANCE instance);
 
+  // Attaches itself to form, for as long as it lives.
   FormWindow(Form& form, Pictures& pictures);
-  ~FormWindow();
+  ~FormWindow() override;
   FormWindow(const FormWindow&) = delete;
   FormWindow& operator=(const FormWindow&) = delete;
 
@@ -34,12 +35,18 @@ class FormWindow {
   HWND handle() const { return hwnd_; }
   Form& form() const { return form_; }
   const Fit& fit() const { return scaling_; }
-  // How the far hints are drawn.
-  void setTileLook(zaf::art::TileLook look) { look_ = look; }
   // The form's edit box, nullptr when it has none.
   HWND edit() const { return edit_; }
-  // Repaints the part of the window a form rectangle touches, once the event in hand is done.
-  void invalidate(const Rect& area);
+  // What the tip under the edit box says now, empty when it is not shown.
+  std::wstring refusalShown() const;
+  void hideRefusal();
+
+  // Surface
+  void invalidate(const Rect& area) override;
+  void showModal(const PixelRect& client) override;
+  void hideModal() override;
+  void showEdit(const NameBox& box) override;
+  void tellRefusal(const std::string& text) override;
 
   // The system's close command (Alt+F4, the taskbar), or the program's.
   std::function<void()> onClose;
@@ -47,6 +54,8 @@ class FormWindow {
   std::function<void(Key key, bool down, bool repeat)> onKey;
   // The window's scale changed.
   std::function<void()> onScaleChanged;
+  // A small window was shown (true) or hidden.
+  std::function<void(bool shown)> onModal;
   // Messages the form's window has no use for (timers, the program's own): true when one
   // was handled, with its result.
   std::function<bool(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)> onMessage;
@@ -60,6 +69,8 @@ class FormWindow {
   void paint();
   void resized();
   void pasteName();
+  NameBox box() const;
+  void setBox(const NameBox& box);
   void dropBuffer();
   Point formPoint(LPARAM lParam) const;
   static bool keyOf(WPARAM virtualKey, Key& key);
@@ -70,7 +81,6 @@ class FormWindow {
   Fonts fonts_;
   HWND hwnd_ = nullptr;
   Fit scaling_;
-  zaf::art::TileLook look_ = zaf::art::TileLook::Catalogue;
   int width_ = 0, height_ = 0;  // the client area
 
   // The back buffer: the whole client area, painted in the parts that changed.
@@ -79,9 +89,11 @@ class FormWindow {
   HGDIOBJ bufferOld_ = nullptr;
 
   HWND edit_ = nullptr;
-  const Control* editControl_ = nullptr;
   HFONT editFont_ = nullptr;
   HWND tooltip_ = nullptr;
+  HWND refusalTip_ = nullptr;  // under the edit box, made for the first refusal
+  std::wstring refusal_;
+  HINSTANCE instance_ = nullptr;
   std::wstring tip_;  // what the tooltip shows now
 };
 

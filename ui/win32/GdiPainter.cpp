@@ -56,14 +56,12 @@ void Fonts::clear() {
   fonts_.clear();
 }
 
-GdiPainter::GdiPainter(HDC dc, const Fit& scaling, const FormDesc& form, Pictures& pictures, Fonts& fonts,
-                       zaf::art::TileLook look)
+GdiPainter::GdiPainter(HDC dc, const Fit& scaling, const FormDesc& form, Pictures& pictures, Fonts& fonts)
     : dc_(dc),
       scaling_(scaling),
       form_(scaling.edges({0, 0, form.width, form.height})),
       pictures_(pictures),
-      fonts_(fonts),
-      look_(look) {}
+      fonts_(fonts) {}
 
 GdiPainter::~GdiPainter() {
   if (pictureDc_ != nullptr) ::DeleteDC(pictureDc_);
@@ -83,7 +81,7 @@ void GdiPainter::drawPicture(Picture picture, const Rect& clip, bool whiteTransp
   const PixelRect at = scaling_.edges({clip.left, clip.top, size.width, size.height});
   const PixelRect visible = Intersect(Intersect(at, scaling_.edges(clip)), form_);
   if (visible.empty()) return;
-  const Bitmap* bitmap = pictures_.get(picture, look_, whiteTransparent, at.width(), at.height());
+  const Bitmap* bitmap = pictures_.get(picture, whiteTransparent, at.width(), at.height());
   if (bitmap == nullptr) return;
   if (pictureDc_ == nullptr) pictureDc_ = ::CreateCompatibleDC(dc_);
   HDC source = pictureDc_;

@@ -34,8 +34,7 @@ class GdiPainter final : public Painter {
  public:
   // dc: the back buffer, already clipped to what is repainted; the painter keeps every
   // drawing inside the form's own rectangle as well.
-  GdiPainter(HDC dc, const Fit& scaling, const FormDesc& form, Pictures& pictures, Fonts& fonts,
-             zaf::art::TileLook look);
+  GdiPainter(HDC dc, const Fit& scaling, const FormDesc& form, Pictures& pictures, Fonts& fonts);
   ~GdiPainter() override;
   GdiPainter(const GdiPainter&) = delete;
   GdiPainter& operator=(const GdiPainter&) = delete;
@@ -52,7 +51,6 @@ class GdiPainter final : public Painter {
   PixelRect form_;
   Pictures& pictures_;
   Fonts& fonts_;
-  zaf::art::TileLook look_;
 };
 
 }  // namespace zaf::ui::win32

@@ -89,36 +89,38 @@ zaf::art::Size Pictures::logicalSize(Picture picture) {
   using zaf::art::Picture;
   switch (picture.art) {
     case Art::None: return {};
-    case Art::Tile: return zaf::art::kTileSize;
+    case Art::Tile:
+    case Art::SafeTile: return zaf::art::kTileSize;
     case Art::Sound: return zaf::art::kSoundButtonSize;
     case Art::PanelBackground: return zaf::art::logicalSizeOf(Picture::PanelBackground);
     case Art::NameBackground: return zaf::art::logicalSizeOf(Picture::NameBackground);
     case Art::SummaryBackground: return zaf::art::logicalSizeOf(Picture::SummaryBackground);
     case Art::OkButton: return zaf::art::logicalSizeOf(Picture::OkButton);
     case Art::ClockFace: return zaf::art::logicalSizeOf(Picture::ClockFace);
-    case Art::Rules: return zaf::art::kRulesSize;
+    case Art::Help: return zaf::art::kRulesSize;
   }
   return {};
 }
 
-std::string Pictures::storedName(Picture picture, TileLook look) {
+std::string Pictures::storedName(Picture picture) {
   using zaf::art::Picture;
   switch (picture.art) {
     case Art::None: return {};
-    case Art::Tile: return zaf::art::tileName(picture.index, look);
+    case Art::Tile: return zaf::art::tileName(picture.index);
+    case Art::SafeTile: return zaf::art::tileName(picture.index, zaf::art::TileLook::ColourSafe);
     case Art::Sound: return zaf::art::soundButtonName(picture.index);
     case Art::PanelBackground: return std::string(zaf::art::pictureName(Picture::PanelBackground));
     case Art::NameBackground: return std::string(zaf::art::pictureName(Picture::NameBackground));
     case Art::SummaryBackground: return std::string(zaf::art::pictureName(Picture::SummaryBackground));
     case Art::OkButton: return std::string(zaf::art::pictureName(Picture::OkButton));
     case Art::ClockFace: return std::string(zaf::art::pictureName(Picture::ClockFace));
-    case Art::Rules: return std::string(zaf::art::kRulesName);
+    case Art::Help: return std::string(zaf::art::kRulesName);
   }
   return {};
 }
 
-const Bitmap* Pictures::get(Picture picture, TileLook look, bool whiteTransparent, int width, int height) {
-  const std::string name = storedName(picture, look);
+const Bitmap* Pictures::get(Picture picture, bool whiteTransparent, int width, int height) {
+  const std::string name = storedName(picture);
   if (name.empty() || width <= 0 || height <= 0) return nullptr;
   const auto key = std::make_tuple(name, whiteTransparent, width, height);
   auto it = cache_.find(key);

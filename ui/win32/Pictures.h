@@ -35,12 +35,12 @@ class Pictures {
   static int storedPercent(double scale);
   // A picture's size in form pixels, and its stored name ("TILE12", "TILEC12", "RULES").
   static zaf::art::Size logicalSize(Picture picture);
-  static std::string storedName(Picture picture, zaf::art::TileLook look);
+  static std::string storedName(Picture picture);
 
   // The picture resampled to width x height device pixels from the stored scale that fits;
   // with whiteTransparent its pure white pixels are transparent. nullptr for Art::None or a
   // picture that cannot be read; the result lives until clear() or the end.
-  const Bitmap* get(Picture picture, zaf::art::TileLook look, bool whiteTransparent, int width, int height);
+  const Bitmap* get(Picture picture, bool whiteTransparent, int width, int height);
   // Lets go of every bitmap: the scale changed.
   void clear();
   std::size_t size() const { return cache_.size(); }

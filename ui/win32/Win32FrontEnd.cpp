@@ -12,8 +12,8 @@
 namespace zaf::ui::win32 {
 namespace {
 
-// The error box's turn: posted, so that it opens once the event in hand is done.
-constexpr UINT kShowErrors = WM_APP + 1;
+// The jobs posted to run once the event in hand is done.
+constexpr UINT kRunPosted = WM_APP + 1;
 
 // The main window's looks: borderless over the whole screen; an ordinary window; the
 // design's fixed border, which the player may still maximise.
@@ -23,7 +23,9 @@ constexpr DWORD kDesignStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINI
 
 static_assert((SND_RESOURCE | SND_ASYNC) == 0x40005, "the cues are played as the design plays them");
 
-UINT_PTR TimerOf(TimerId timer) { return timer == TimerId::GameClock ? 1 : 2; }
+// The main window's timers by the ids Win32 knows them by.
+constexpr UINT_PTR kTimerIds[] = {1, 2};
+UINT_PTR TimerOf(TimerId timer) { return kTimerIds[static_cast<std::size_t>(timer)]; }
 
 MONITORINFO MonitorOf(HWND window) {
   MONITORINFO info{};
@@ -49,54 +51,66 @@ Win32FrontEnd::Win32FrontEnd(HINSTANCE instance) : instance_(instance), pictures
 
 Win32FrontEnd::~Win32FrontEnd() {
   // Owned windows first, then their owner.
-  summary_.reset();
-  name_.reset();
+  small_.clear();
   main_.reset();
 }
 
-void Win32FrontEnd::start(Program& program, std::optional<RECT> client) {
+void Win32FrontEnd::start(Program& program) {
   program_ = &program;
-  forced_ = client;
-  MainWindow& main = program.main();
   FormWindow::registerClass(instance_);
-  main_ = std::make_unique<FormWindow>(main, pictures_);
-  name_ = std::make_unique<FormWindow>(program.name(), pictures_);
-  summary_ = std::make_unique<FormWindow>(program.summary(), pictures_);
-  const auto look = main.options().colourSafe ? zaf::art::TileLook::ColourSafe : zaf::art::TileLook::Catalogue;
-  for (FormWindow* w : {main_.get(), name_.get(), summary_.get()}) w->setTileLook(look);
-
-  // Made hidden; the program places and shows it.
-  main_->create(instance_, nullptr, kDesignStyle, 0, {0, 0, main.desc().width, main.desc().height});
-  if (main_->handle() == nullptr) throw std::runtime_error(i18n::tr("A főablak nem hozható létre"));
-  for (FormWindow* w : {name_.get(), summary_.get()}) {
-    const FormDesc& d = w->form().desc();
-    w->create(instance_, main_->handle(), WS_POPUP, 0, {0, 0, d.width, d.height});
-    Form& form = w->form();
-    w->onClose = [&form] { form.close(); };
-  }
-  for (FormWindow* w : {main_.get(), name_.get(), summary_.get()}) {
-    Form& form = w->form();
-    w->onKey = [this, &form](Key key, bool down, bool repeat) {
-      if (down) program_->keyDown(form, key, repeat);
-      else program_->keyUp(key);
-    };
-  }
-
-  main_->onClose = [this] { program_->end(); };
-  // Bitmaps of another scale would only take room.
-  main_->onScaleChanged = [this] { pictures_.clear(); };
-  main_->onMessage = [this](UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
-    return mainMessage(message, wParam, lParam, result);
-  };
-  for (TimerId id : {TimerId::GameClock, TimerId::GainPopUp}) {
-    if (const int ms = timers_[static_cast<std::size_t>(id)]; ms > 0)
-      ::SetTimer(main_->handle(), TimerOf(id), static_cast<UINT>(ms), nullptr);
-  }
-
   program.start();
   ::UpdateWindow(main_->handle());
   ::SetForegroundWindow(main_->handle());
-  if (!errors_.empty()) ::PostMessageW(main_->handle(), kShowErrors, 0, 0);
+}
+
+void Win32FrontEnd::connectKeys(FormWindow& window) {
+  Form& form = window.form();
+  window.onKey = [this, &form](Key key, bool down, bool repeat) {
+    if (down) program_->keyDown(form, key, repeat);
+    else program_->keyUp(key);
+  };
+}
+
+void Win32FrontEnd::makeWindow(Form& form, WindowRole role) {
+  const FormDesc& d = form.desc();
+  if (role == WindowRole::Main) {
+    main_ = std::make_unique<FormWindow>(form, pictures_);
+    // Made hidden; the program places and shows it.
+    main_->create(instance_, nullptr, kDesignStyle, 0, {0, 0, d.width, d.height});
+    if (main_->handle() == nullptr) throw std::runtime_error(i18n::tr("A főablak nem hozható létre"));
+    main_->onClose = [this] { program_->end(); };
+    // Bitmaps of another scale would only take room.
+    main_->onScaleChanged = [this] { pictures_.clear(); };
+    main_->onMessage = [this](UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+      return mainMessage(message, wParam, lParam, result);
+    };
+    connectKeys(*main_);
+    // Jobs posted before there was a window to post them to.
+    if (!posted_.empty()) ::PostMessageW(main_->handle(), kRunPosted, 0, 0);
+    return;
+  }
+  auto w = std::make_unique<FormWindow>(form, pictures_);
+  w->create(instance_, main_ ? main_->handle() : nullptr, WS_POPUP, 0, {0, 0, d.width, d.height});
+  w->onClose = [&form] { form.close(); };
+  FormWindow* self = w.get();
+  // The main window takes no input while a small one is open. It is disabled only once the
+  // small window is up, so that the system does not hand the focus to another program in
+  // between, and enabled before the small one goes, so that the activation returns to it.
+  w->onModal = [this, self](bool shown) {
+    std::erase(modal_, self);
+    if (shown) modal_.push_back(self);
+    if (main_ && main_->handle() != nullptr) ::EnableWindow(main_->handle(), modal_.empty() ? TRUE : FALSE);
+    if (!shown && modal_.empty() && main_ && main_->handle() != nullptr) ::SetActiveWindow(main_->handle());
+  };
+  connectKeys(*w);
+  small_.push_back(std::move(w));
+}
+
+FormWindow* Win32FrontEnd::window(const Form& form) const {
+  if (main_ && &main_->form() == &form) return main_.get();
+  for (const auto& w : small_)
+    if (&w->form() == &form) return w.get();
+  return nullptr;
 }
 
 int Win32FrontEnd::run() {
@@ -111,12 +125,13 @@ int Win32FrontEnd::run() {
 bool Win32FrontEnd::mainMessage(UINT message, WPARAM wParam, LPARAM, LRESULT& result) {
   switch (message) {
     case WM_TIMER:
-      if (wParam == 1 || wParam == 2) {
-        program_->tick(wParam == 1 ? TimerId::GameClock : TimerId::GainPopUp);
+      for (TimerId id : {TimerId::GameClock, TimerId::GainPopUp}) {
+        if (wParam != TimerOf(id)) continue;
+        program_->tick(id);
         return true;
       }
       return false;
-    case kShowErrors: showErrors(); return true;
+    case kRunPosted: runPosted(); return true;
     case WM_ACTIVATEAPP:
       // Keys held while the player went to another program are let go there.
       if (wParam == FALSE) program_->keysLost();
@@ -143,14 +158,6 @@ bool Win32FrontEnd::mainMessage(UINT message, WPARAM wParam, LPARAM, LRESULT& re
   }
 }
 
-FormWindow* Win32FrontEnd::window(const Form& form) const {
-  if (program_ == nullptr) return nullptr;
-  if (&form == &program_->main()) return main_.get();
-  if (&form == &program_->name()) return name_.get();
-  if (&form == &program_->summary()) return summary_.get();
-  return nullptr;
-}
-
 Desk Win32FrontEnd::desk() const {
   const MONITORINFO screen = MonitorOf(main_ ? main_->handle() : nullptr);
   return {FromWin(screen.rcMonitor), FromWin(screen.rcWork)};
@@ -169,13 +176,9 @@ PixelRect Win32FrontEnd::mainClient() const {
 void Win32FrontEnd::placeMain(const Placement& placement) {
   HWND h = main_ ? main_->handle() : nullptr;
   if (h == nullptr) return;
-  DWORD style = placement.frame == Frame::None ? kFullScreenStyle
+  const DWORD style = placement.frame == Frame::None ? kFullScreenStyle
                 : placement.frame == Frame::Resizable ? kWindowedStyle : kDesignStyle;
-  RECT outer = Outer(placement.client, style);
-  if (forced_) {
-    style = kFullScreenStyle;
-    outer = *forced_;
-  }
+  const RECT outer = Outer(placement.client, style);
   fullScreen_ = placement.fullScreen();
   const LONG_PTR old = ::GetWindowLongPtrW(h, GWL_STYLE);
   ::SetWindowLongPtrW(h, GWL_STYLE, (old & ~LONG_PTR(kFullScreenStyle | kWindowedStyle | kDesignStyle)) | LONG_PTR(style));
@@ -183,19 +186,13 @@ void Win32FrontEnd::placeMain(const Placement& placement) {
                  SWP_FRAMECHANGED | SWP_SHOWWINDOW);
 }
 
-void Win32FrontEnd::invalidate(const Form& form, const Rect& area) {
-  if (FormWindow* w = window(form)) w->invalidate(area);
-}
-
 void Win32FrontEnd::startTimer(TimerId timer, int milliseconds) {
-  timers_[static_cast<std::size_t>(timer)] = milliseconds;
   // Set again, a timer starts its interval afresh.
   if (main_ && main_->handle() != nullptr)
     ::SetTimer(main_->handle(), TimerOf(timer), static_cast<UINT>(milliseconds), nullptr);
 }
 
 void Win32FrontEnd::stopTimer(TimerId timer) {
-  timers_[static_cast<std::size_t>(timer)] = 0;
   if (main_ && main_->handle() != nullptr) ::KillTimer(main_->handle(), TimerOf(timer));
 }
 
@@ -206,33 +203,17 @@ void Win32FrontEnd::playCue(Cue cue) {
   ::PlaySoundA(name.c_str(), instance_, SND_RESOURCE | SND_ASYNC);
 }
 
-// The main window takes no input until it closes.
-void Win32FrontEnd::showModal(Form& form, const PixelRect& client) {
-  FormWindow* w = window(form);
-  if (w == nullptr || w->handle() == nullptr) return;
-  ::SetWindowPos(w->handle(), HWND_TOP, client.left, client.top, client.width(), client.height(), SWP_SHOWWINDOW);
-  std::erase(modal_, w);
-  modal_.push_back(w);
-  // Disabled only once the small window is up, so that the system does not hand the focus to
-  // another program in between.
-  ::EnableWindow(main_->handle(), FALSE);
-  ::SetForegroundWindow(w->handle());
-  ::SetFocus(w->handle());
+void Win32FrontEnd::post(std::function<void()> job) {
+  posted_.push_back(std::move(job));
+  if (posted_.size() == 1 && main_ && main_->handle() != nullptr) ::PostMessageW(main_->handle(), kRunPosted, 0, 0);
 }
 
-void Win32FrontEnd::hide(Form& form) {
-  FormWindow* w = window(form);
-  if (w == nullptr) return;
-  std::erase(modal_, w);
-  // Enabled before the small window goes, so that the activation returns to the game.
-  if (modal_.empty() && main_->handle() != nullptr) ::EnableWindow(main_->handle(), TRUE);
-  if (w->handle() != nullptr) ::ShowWindow(w->handle(), SW_HIDE);
-  if (modal_.empty() && main_->handle() != nullptr) ::SetActiveWindow(main_->handle());
-}
-
-void Win32FrontEnd::showError(const std::string& text) {
-  errors_.push_back(Wide(text));
-  if (main_ && main_->handle() != nullptr) ::PostMessageW(main_->handle(), kShowErrors, 0, 0);
+void Win32FrontEnd::runPosted() {
+  while (!posted_.empty()) {
+    auto job = std::move(posted_.front());
+    posted_.pop_front();
+    job();
+  }
 }
 
 // The window the player is in: the box is modal over it alone.
@@ -241,37 +222,13 @@ HWND Win32FrontEnd::top() const {
   return main_ ? main_->handle() : nullptr;
 }
 
-// One box after another; one that is reported while a box is open waits for it.
-void Win32FrontEnd::showErrors() {
-  if (showingErrors_) return;
-  showingErrors_ = true;
-  while (!errors_.empty()) {
-    const std::wstring text = std::move(errors_.front());
-    errors_.pop_front();
-    ::MessageBoxW(top(), text.c_str(), L"Zafirella", MB_ICONERROR | MB_OK);
-  }
-  showingErrors_ = false;
+// While the session ends nobody would answer a box: the report goes unshown.
+void Win32FrontEnd::showErrorBox(const std::string& text, std::function<void()> closed) {
+  if (!endingSession_) ::MessageBoxW(top(), Wide(text).c_str(), L"Zafirella", MB_ICONERROR | MB_OK);
+  closed();
 }
 
-std::string Win32FrontEnd::editText(const Form& form, const Control&) const {
-  const FormWindow* w = window(form);
-  if (w == nullptr || w->edit() == nullptr) return {};
-  std::wstring text(static_cast<std::size_t>(::GetWindowTextLengthW(w->edit())) + 1, L'\0');
-  text.resize(static_cast<std::size_t>(::GetWindowTextW(w->edit(), text.data(), static_cast<int>(text.size()))));
-  return Utf8(text);
-}
-
-void Win32FrontEnd::focusEdit(Form& form, const Control&) {
-  FormWindow* w = window(form);
-  if (w == nullptr || w->edit() == nullptr) return;
-  ::SetFocus(w->edit());
-  ::SendMessageW(w->edit(), EM_SETSEL, 0, -1);
-}
-
-// What the close reported is shown before the windows go, unless the session is ending and
-// nobody would answer the box.
 void Win32FrontEnd::quit() {
-  if (!endingSession_) showErrors();
   if (main_ && main_->handle() != nullptr) ::DestroyWindow(main_->handle());
 }
 

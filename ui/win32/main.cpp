@@ -107,7 +107,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     frontEnd.start(program);
   } catch (const std::exception& e) {
     // Without its window the game cannot go on; the display and the icons still come back.
-    frontEnd.showError(zaf::ui::ErrorText(e.what()));
+    program.report(e.what());
     program.end();
     return 1;
   }

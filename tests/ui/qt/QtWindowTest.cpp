@@ -30,10 +30,26 @@ void QtWindowTest::TearDown() {
 void QtWindowTest::start(QSize size, std::unique_ptr<zaf::desktop::Display> display) {
   stop();
   // The cues in this process, as the sound module would make them.
-  fe_ = std::make_unique<QtFrontEnd>([](const CueUrls& urls) { return std::make_unique<Cues>(urls); });
+  cues_ = nullptr;
+  fe_ = std::make_unique<QtFrontEnd>([this](const CueUrls& urls) {
+    auto cues = std::make_unique<Cues>(urls);
+    cues_ = cues.get();
+    return cues;
+  });
   program_ = std::make_unique<Program>(*fe_, std::move(display), zaf::SystemFileSystem(), random_);
-  fe_->start(*program_, size.isEmpty() ? QRect() : QRect(QPoint(0, 0), size));
+  fe_->start(*program_);
+  // As the player or the window manager would size the window.
+  if (!size.isEmpty()) {
+    window().hide();
+    window().setWindowState(Qt::WindowNoState);
+    window().setGeometry(QRect(QPoint(0, 0), size));
+    window().show();
+  }
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window()));
+  if (!size.isEmpty()) {
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window().size() == size; }, 5000))
+        << window().size().width() << "x" << window().size().height();
+  }
 }
 
 void QtWindowTest::stop() {
@@ -49,7 +65,7 @@ void QtWindowTest::writeFile(const QString& name, const QByteArray& bytes) {
 
 void QtWindowTest::newGame(std::uint64_t seed) {
   random_.Seed(seed);
-  clickForm(CentreOf(form().newGameButton()));
+  clickForm(CentreOf(form().control(MainControl::NewGame)));
 }
 
 void QtWindowTest::watch(std::function<void(QWidget*)> answer) {

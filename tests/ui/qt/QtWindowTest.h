@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "Desktop.h"
+#include "Cues.h"
 #include "Program.h"
 #include "QtFrontEnd.h"
 #include "QtTable.h"
@@ -42,6 +43,7 @@ class QtWindowTest : public ::testing::Test {
   QString oldDir_;
   QTimer watcher_;
   std::unique_ptr<QtFrontEnd> fe_;
+  const Cues* cues_ = nullptr;  // the cues the front end made, once it has made them
   zaf::Random random_;
   std::unique_ptr<Program> program_;
 };

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QSoundEffect>
 #include <QTest>
+#include <QToolTip>
 #include <cstdlib>
 #include <stdexcept>
 #include <unistd.h>
@@ -14,6 +15,7 @@
 #include "Art.h"
 #include "Cues.h"
 #include "QtPainter.h"
+#include "NameEdits.h"
 #include "NameRule.h"
 #include "QtWindowTest.h"
 
@@ -24,7 +26,7 @@ namespace {
 std::pair<int, int> Disarmed(const MainWindow& form) {
   for (int x = 1; x <= zaf::kColumns; ++x)
     for (int y = 1; y <= zaf::kRows; ++y)
-      if (!form.field(x, y).armed) return {x, y};
+      if (!form.state().field(x, y).armed) return {x, y};
   return {0, 0};
 }
 
@@ -59,7 +61,7 @@ TEST_F(QtWindowTest, TheMarginsOfAWideScreenTakeNoClick) {
 TEST_F(QtWindowTest, ADoubleClickOnTheNewGameButtonDealsOnce) {
   start();
   newGame(3);
-  const zaf::Board first = form().game().board();
+  const zaf::Board first = program_->session().game().board();
   random_.Seed(4);
   // As the platform sends it: a press and a release, then a press that is also a double click.
   const QPoint at(window().fit().x(50), window().fit().y(710));
@@ -69,8 +71,8 @@ TEST_F(QtWindowTest, ADoubleClickOnTheNewGameButtonDealsOnce) {
   zaf::THiscoreTable table{};
   zaf::Game expected(screen, once, table);
   expected.newGame();
-  EXPECT_EQ(form().game().board().FieldCode, expected.board().FieldCode);
-  EXPECT_NE(form().game().board().FieldCode, first.FieldCode);
+  EXPECT_EQ(program_->session().game().board().FieldCode, expected.board().FieldCode);
+  EXPECT_NE(program_->session().game().board().FieldCode, first.FieldCode);
 }
 
 // Where the text's ink ends, in form pixels.
@@ -96,22 +98,40 @@ TEST(QtPainter, TextIsDrawnAsPlainText) {
   EXPECT_GT(InkWidth("a&b"), InkWidth("ab"));
 }
 
-// The box keeps to the window layer's name rule, for keys and for a paste.
+// The real box is held to the name rule's table: keys typed one by one, a paste from the
+// clipboard, Backspace and Delete, from the cursor or selection each case gives; a refusal
+// shows its reason under the box.
 TEST_F(QtWindowTest, TheNameBoxKeepsToTheNameRule) {
   start();
   EXPECT_EQ(fe_->window(program_->name()), nullptr);  // made when first shown
   program_->name().show(100, {});
-  QLineEdit* edit = window(program_->name()).edit();
+  FormWindow& w = window(program_->name());
+  QLineEdit* edit = w.edit();
   ASSERT_NE(edit, nullptr);
-  EXPECT_TRUE(window(program_->name()).isVisible());
-  TypeText(edit, QString::fromUtf8("Ödön 名abcdefghijklmnopqrstuvwxyz"));
-  EXPECT_EQ(program_->name().name(), "Ödön abcdefghijklmno");
-  edit->clear();
-  QGuiApplication::clipboard()->setText(QString::fromUtf8("Łukasz\nsecond line"));
-  QTest::keySequence(edit, QKeySequence::Paste);
-  EXPECT_EQ(program_->name().name(), "Łukasz");
+  EXPECT_TRUE(w.isVisible());
+  for (const zaf::ui::test::NameEditCase& c : zaf::ui::test::kNameEdits) {
+    SCOPED_TRACE(c.what);
+    // A mark in the tip, so that what a case tells is told apart from the case before's.
+    QToolTip::showText(edit->mapToGlobal(QPoint()), QStringLiteral("-"), edit);
+    ASSERT_TRUE(program_->name().editChanged(c.before));
+    w.showEdit({c.before, c.start, c.end});
+    switch (c.action) {
+      case zaf::ui::test::NameAction::Type: TypeText(edit, QString::fromUtf8(c.input)); break;
+      case zaf::ui::test::NameAction::Paste:
+        QGuiApplication::clipboard()->setText(QString::fromUtf8(c.input));
+        QTest::keySequence(edit, QKeySequence::Paste);
+        break;
+      case zaf::ui::test::NameAction::Backspace: QTest::keyClick(edit, Qt::Key_Backspace); break;
+      case zaf::ui::test::NameAction::Delete: QTest::keyClick(edit, Qt::Key_Delete); break;
+    }
+    EXPECT_EQ(program_->name().name(), c.after);
+    EXPECT_EQ(edit->text().toStdString(), c.after);
+    EXPECT_EQ(edit->cursorPosition(), c.cursor);
+    EXPECT_FALSE(edit->hasSelectedText());
+    EXPECT_EQ(QToolTip::text().toStdString(), c.refused == Refusal::None ? "-" : i18n::tr(RefusalText(c.refused)));
+  }
   QTest::keyClick(edit, Qt::Key_Return);  // closes it, as its OK button does
-  EXPECT_FALSE(window(program_->name()).isVisible());
+  EXPECT_FALSE(w.isVisible());
 }
 
 // Qt sends a held key as auto-repeated presses: Enter held on the name window closes it, and
@@ -177,12 +197,10 @@ TEST_F(QtWindowTest, AShortFileIsReportedOnceTheWindowIsVisible) {
 // and the new-game button has them ready before its own cue.
 TEST_F(QtWindowTest, TheSoundsAreReadyFromTheFirstGameOn) {
   start();
-  EXPECT_FALSE(fe_->sound().prepared());
+  EXPECT_EQ(cues_, nullptr);
   newGame(1);
-  EXPECT_TRUE(fe_->sound().prepared());
-  ASSERT_NE(fe_->sound().player(), nullptr);
-  EXPECT_EQ(fe_->sound().last(), Cue::NewGame);
-  EXPECT_EQ(static_cast<const Cues*>(fe_->sound().player())->last(), Cue::NewGame);
+  ASSERT_NE(cues_, nullptr);
+  EXPECT_EQ(cues_->last(), Cue::NewGame);
 }
 
 // One cue at a time: a new cue cuts the one that is playing. With no audio device the
@@ -251,7 +269,7 @@ TEST_F(QtWindowTest, ARecordIsEnteredThroughTheSmallWindows) {
   newGame(2024);
   for (int x = 1; x <= zaf::kColumns && fe_->qtTimer(TimerId::GameClock).isActive(); ++x)
     for (int y = 1; y <= zaf::kRows && fe_->qtTimer(TimerId::GameClock).isActive(); ++y)
-      if (form().field(x, y).armed) ClickForm(window(), {FieldLeft(x) + 16.0, FieldTop(y) + 16.0});
+      if (form().state().field(x, y).armed) ClickForm(window(), {FieldLeft(x) + 16.0, FieldTop(y) + 16.0});
   FormWindow& name = window(program_->name());
   ASSERT_TRUE(name.isVisible());
   EXPECT_EQ(name.size(), QSize(313, 234));  // 400 x 300 at the main window's scale
@@ -261,7 +279,7 @@ TEST_F(QtWindowTest, ARecordIsEnteredThroughTheSmallWindows) {
   FormWindow& summary = window(program_->summary());
   ASSERT_TRUE(summary.isVisible());
   EXPECT_FALSE(name.isVisible());
-  EXPECT_EQ(form().tableName(0).text, "Zsófi");
+  EXPECT_EQ(form().control(TableName(0)).text, "Zsófi");
   QTest::keyClick(&summary, Qt::Key_Space);
   EXPECT_FALSE(summary.isVisible());
 }
@@ -305,7 +323,7 @@ TEST_F(QtWindowTest, AnErrorOfTheCloseIsShownBeforeTheEnd) {
   start({1024, 768}, std::make_unique<FailingRestore>());
   QString text;
   watch([&](QWidget* w) { text = AnswerErrorBox(w); });
-  clickForm(CentreOf(form().exitButton()));  // the red cross: the box opens inside the close
+  clickForm(CentreOf(form().control(MainControl::Exit)));  // the red cross: the box opens inside the close
   EXPECT_EQ(text, "A call to an OS function failed.");
   EXPECT_FALSE(window().isVisible());
 }

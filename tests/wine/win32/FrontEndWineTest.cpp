@@ -18,9 +18,11 @@
 #include "GdiPainter.h"
 #include "HiscoreRec.h"
 #include "MemoryFiles.h"
+#include "NameEdits.h"
 #include "Program.h"
 #include "RecordingScreen.h"
 #include "Shell.h"
+#include "Text.h"
 #include "Win32FrontEnd.h"
 
 namespace zaf::ui::win32 {
@@ -127,7 +129,13 @@ class FrontEndTest : public testing::Test {
     stop();
     fe = std::make_unique<Win32FrontEnd>(::GetModuleHandleW(nullptr));
     program = std::make_unique<Program>(*fe, std::move(display), files, random);
-    fe->start(*program, client);
+    fe->start(*program);
+    // As the player or a window manager would place it.
+    if (client) {
+      ::SetWindowLongPtrW(main(), GWL_STYLE, WS_POPUP | WS_VISIBLE | WS_SYSMENU);
+      ::SetWindowPos(main(), HWND_TOP, client->left, client->top, client->right - client->left,
+                     client->bottom - client->top, SWP_FRAMECHANGED | SWP_SHOWWINDOW);
+    }
     Pump();
   }
   void stop() {
@@ -159,7 +167,7 @@ class FrontEndTest : public testing::Test {
   std::pair<int, int> disarmed() {
     for (int x = 1; x <= zaf::kColumns; ++x)
       for (int y = 1; y <= zaf::kRows; ++y)
-        if (!form().field(x, y).armed) return {x, y};
+        if (!form().state().field(x, y).armed) return {x, y};
     return {0, 0};
   }
 
@@ -196,7 +204,7 @@ TEST_F(FrontEndTest, TheMarginsOfAWideScreenTakeNoClick) {
 TEST_F(FrontEndTest, ADoubleClickOnTheNewGameButtonDealsOnce) {
   start();
   newGame(3);
-  const zaf::Board first = form().game().board();
+  const zaf::Board first = program->session().game().board();
   random.Seed(4);
   // As the system sends it: a press and a release, then a press that is a double click.
   const LPARAM at = MAKELPARAM(50, 710);
@@ -209,8 +217,8 @@ TEST_F(FrontEndTest, ADoubleClickOnTheNewGameButtonDealsOnce) {
   zaf::THiscoreTable table{};
   zaf::Game expected(screen, once, table);
   expected.newGame();
-  EXPECT_EQ(form().game().board().FieldCode, expected.board().FieldCode);
-  EXPECT_NE(form().game().board().FieldCode, first.FieldCode);
+  EXPECT_EQ(program->session().game().board().FieldCode, expected.board().FieldCode);
+  EXPECT_NE(program->session().game().board().FieldCode, first.FieldCode);
 }
 
 // A key pressed and let go, as the system sends it.
@@ -239,31 +247,43 @@ std::wstring TextOf(HWND edit) {
   return text;
 }
 
-// The high-score file keeps names in Windows-1250, 20 characters at most: the box refuses
-// the rest as it is typed or pasted, and Enter closes its window.
-TEST_F(FrontEndTest, TheNameBoxTakesWhatTheFileCanHold) {
+// The real box is held to the name rule's table: keys typed one by one, a paste from the
+// clipboard, Backspace and Delete, from the cursor or selection each case gives; a refusal
+// shows its reason under the box. Enter closes the window.
+TEST_F(FrontEndTest, TheNameBoxKeepsToTheNameRule) {
   start();
   bool closed = false;
   program->name().show(1234, [&] { closed = true; });
   Pump();
-  HWND edit = fe->window(program->name())->edit();
+  FormWindow& w = *fe->window(program->name());
+  HWND edit = w.edit();
   ASSERT_NE(edit, nullptr);
   EXPECT_EQ(::GetFocus(), edit);
-
-  Type(edit, L"Zs\u00f3fi\u65e5\U0001F600\u20ac\u0151\u0080");  // 日, an emoji and a C1 control go
-  EXPECT_EQ(TextOf(edit), L"Zs\u00f3fi\u20ac\u0151");
-
-  SetClipboard(main(), L"Kincs\r\nm\u00e1sik sor");  // the first line only
-  ::SendMessageW(edit, WM_PASTE, 0, 0);
-  EXPECT_EQ(TextOf(edit), L"Zs\u00f3fi\u20ac\u0151Kincs");
-  SetClipboard(main(), L"ab\u65e5");  // a character the file cannot hold: none of it
-  ::SendMessageW(edit, WM_PASTE, 0, 0);
-  EXPECT_EQ(TextOf(edit), L"Zs\u00f3fi\u20ac\u0151Kincs");
-  SetClipboard(main(), std::wstring(30, L'x'));
-  ::SendMessageW(edit, WM_PASTE, 0, 0);
-  EXPECT_EQ(TextOf(edit), L"Zs\u00f3fi\u20ac\u0151Kincs" + std::wstring(8, L'x'));
-
-  EXPECT_EQ(program->name().name(), "Zs\xC3\xB3" "fi\xE2\x82\xAC\xC5\x91" "Kincsxxxxxxxx");
+  for (const test::NameEditCase& c : test::kNameEdits) {
+    SCOPED_TRACE(c.what);
+    w.hideRefusal();
+    ASSERT_TRUE(program->name().editChanged(c.before));
+    w.showEdit({c.before, c.start, c.end});
+    switch (c.action) {
+      case test::NameAction::Type: Type(edit, Wide(c.input)); break;
+      case test::NameAction::Paste:
+        SetClipboard(main(), Wide(c.input));
+        ::SendMessageW(edit, WM_PASTE, 0, 0);
+        break;
+      case test::NameAction::Backspace:
+        ::SendMessageW(edit, WM_KEYDOWN, VK_BACK, 1);
+        ::SendMessageW(edit, WM_CHAR, L'\b', 1);
+        break;
+      case test::NameAction::Delete: ::SendMessageW(edit, WM_KEYDOWN, VK_DELETE, 1); break;
+    }
+    EXPECT_EQ(program->name().name(), c.after);
+    EXPECT_EQ(Utf8(TextOf(edit)), c.after);
+    DWORD start = 0, end = 0;
+    ::SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    EXPECT_EQ(int(start), c.cursor);
+    EXPECT_EQ(int(end), c.cursor);
+    EXPECT_EQ(Utf8(w.refusalShown()), c.refused == Refusal::None ? "" : i18n::tr(RefusalText(c.refused)));
+  }
   PressKey(edit, VK_RETURN);
   EXPECT_TRUE(closed);
   EXPECT_FALSE(::IsWindowVisible(handle(program->name())));
@@ -317,7 +337,7 @@ TEST(GdiPainterTest, TextIsDrawnAsPlainText) {
   Pictures pictures(::GetModuleHandleW(nullptr));
   Fonts fonts;
   const FormDesc desc{"Test", "", 200, 40, {255, 255, 255}, {}, {}};
-  GdiPainter painter(dc, Fit{}, desc, pictures, fonts, zaf::art::TileLook::Catalogue);
+  GdiPainter painter(dc, Fit{}, desc, pictures, fonts);
   const FontDesc font{Face::Arial, 20, false, false, {0, 0, 0}};
   // The inked columns of a text drawn from the left.
   const auto inked = [&](const char* text) {
@@ -343,7 +363,7 @@ TEST(GdiPainterTest, TextIsDrawnAsPlainText) {
 // "Zafirella", the message as the window layer gives it.
 TEST_F(FrontEndTest, TheErrorBoxWaitsForTheEventInHand) {
   start();
-  fe->showError("A HISCORE.DAT nem olvasható.");
+  program->report("A HISCORE.DAT nem olvasható.");
   EXPECT_EQ(OpenBox(), nullptr) << "the box opened inside the call";
   BoxAnswerer answer;
   EXPECT_TRUE(PumpUntil([&] { return !answer.boxes.empty(); }, 10s));
@@ -403,7 +423,7 @@ TEST_F(FrontEndTest, TheButtonsShowTheHand) {
 TEST_F(FrontEndTest, TheClockTicksThroughTheMainWindowsTimer) {
   start();
   newGame(5);
-  EXPECT_TRUE(PumpUntil([&] { return form().game().totals().ClockTicks > 0; }, 5s));
+  EXPECT_TRUE(PumpUntil([&] { return program->session().game().totals().ClockTicks > 0; }, 5s));
 }
 
 // F11: from the full screen to an ordinary window with a border, and back to the whole screen.

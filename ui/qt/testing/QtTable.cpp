@@ -36,7 +36,7 @@ QtTable::QtTable(Program& program, QtFrontEnd& frontEnd, zaf::Random& random)
 
 QtTable::~QtTable() { fe_.qtTimer(TimerId::GameClock).blockSignals(false); }
 
-void QtTable::newGame() { ClickForm(fe_.mainWindow(), CentreOf(program_.main().newGameButton())); }
+void QtTable::newGame() { ClickForm(fe_.mainWindow(), CentreOf(program_.main().control(MainControl::NewGame))); }
 
 void QtTable::tick() {
   if (clockOn()) program_.tick(TimerId::GameClock);
@@ -59,17 +59,17 @@ void QtTable::answerModal() {
     ++records_;
     // The previous name is offered selected: typing replaces it.
     QTest::keyClicks(name->edit(), QStringLiteral("Kincs %1").arg(records_));
-    ClickForm(*name, CentreOf(program_.name().okButton()));
+    ClickForm(*name, CentreOf(program_.name().control(NameControl::Ok)));
   }
   FormWindow* summary = fe_.window(program_.summary());
   if (summary && summary->isVisible()) {
     ++summaries_;
-    ClickForm(*summary, CentreOf(program_.summary().okButton()));
+    ClickForm(*summary, CentreOf(program_.summary().control(SummaryControl::Ok)));
   }
 }
 
 void QtTable::check(std::vector<std::string>& violations) const {
-  CheckWhatTheBoardShows(program_.main(), violations);
+  CheckWhatTheBoardShows(program_, violations);
   for (const std::string& e : errors_) violations.push_back("error box: " + e);
 }
 

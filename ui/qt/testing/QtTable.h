@@ -24,12 +24,12 @@ class QtTable final : public zaf::Table {
   QtTable(Program& program, QtFrontEnd& frontEnd, zaf::Random& random);
   ~QtTable() override;
 
-  const zaf::Game& game() const override { return program_.main().game(); }
+  const zaf::Game& game() const override { return program_.session().game(); }
   void seed(std::uint64_t seed) override { random_.Seed(seed); }
   void newGame() override;
   void tick() override;
   bool clockOn() const override { return fe_.qtTimer(TimerId::GameClock).isActive(); }
-  bool takesClick(int x, int y) const override { return program_.main().field(x, y).armed; }
+  bool takesClick(int x, int y) const override { return program_.main().state().field(x, y).armed; }
   bool click(int x, int y) override;
   // The board shows what the rules hold; no error box came up.
   void check(std::vector<std::string>& violations) const override;

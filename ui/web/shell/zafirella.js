@@ -9,9 +9,8 @@ var Module = (function () {
   const ctx = canvas.getContext("2d", { alpha: false });
   const nameBox = $("name");
 
-  // The small window open: 2 the name window, 3 the summary, 0 none.
-  const NAME = 2;
-  let modal = 0;
+  // The small window open, as the game names it ("name", "summary"), or "".
+  let modal = "";
 
   // Pictures: the asset tool's PNGs for Windows, by name and percent (TILE12_150.png).
   const PERCENTS = [100, 125, 150, 200, 300];
@@ -33,8 +32,8 @@ var Module = (function () {
   // A picture's stored name in the language in use: "PANEL_EN" where the site has it.
   const inLanguage = (name) => WORDED.has(name) && LANGUAGES.includes(code(language))
     ? `${name}_${code(language).toUpperCase()}` : name;
-  const ART = [null, "TILE", "SOUND", "PANEL", "NAME", "SUMMARY", "OK", "CLOCK", "RULES"];
-  const SIZE = { TILE: [32, 32], SOUND: [58, 59], PANEL: [275, 750], NAME: [400, 300], SUMMARY: [400, 300],
+  const ART = [null, "TILE", "SOUND", "PANEL", "NAME", "SUMMARY", "OK", "CLOCK", "RULES", "TILEC"];
+  const SIZE = { TILE: [32, 32], TILEC: [32, 32], SOUND: [58, 59], PANEL: [275, 750], NAME: [400, 300], SUMMARY: [400, 300],
                  OK: [65, 65], CLOCK: [32, 31], RULES: [718, 750] };
   const FACES = ['"Times New Roman", "Liberation Serif", Tinos, serif',
                  'Arial, "Liberation Sans", Arimo, Helvetica, sans-serif',
@@ -102,10 +101,9 @@ var Module = (function () {
     percent = percentOf(s);
     placeMenu();
   };
-  shell.nameBox = (l, t, r, b, fontPixels, maxLength) => {
+  shell.nameBox = (l, t, r, b, fontPixels) => {
     Object.assign(nameBox.style, { left: l / dpr + "px", top: t / dpr + "px", width: (r - l) / dpr + "px",
                                    height: (b - t) / dpr + "px", fontSize: fontPixels / dpr + "px" });
-    nameBox.maxLength = maxLength || 524288;
   };
   // The page's menu lies beside the form where the screen leaves room, else in the form's
   // top-right corner, a spot that neither the board nor the side panel uses.
@@ -223,7 +221,7 @@ var Module = (function () {
   shell.drawPicture = (art, index, l, t, r, b, formLeft, formTop, whiteTransparent) => {
     const kind = ART[art];
     if (!kind) return;
-    const name = kind === "TILE" || kind === "SOUND" ? kind + index : kind;
+    const name = kind === "TILE" || kind === "TILEC" || kind === "SOUND" ? kind + index : kind;
     const [pw, ph] = SIZE[kind];
     const x = PX(formLeft), y = PY(formTop), dw = PX(formLeft + pw) - x, dh = PY(formTop + ph) - y;
     const image = picture(inLanguage(name), [l, t, r, b]);
@@ -274,10 +272,10 @@ var Module = (function () {
   }
 
   // ---- windows: the game places them; the page shows which one is open ----
-  shell.shown = (n) => {
-    modal = n;
-    document.body.dataset.window = n === NAME ? "name" : n ? "summary" : "";
-    if (n === NAME) nameBox.style.display = "block";
+  shell.shown = (window) => {
+    modal = window;
+    document.body.dataset.window = window;
+    if (window === "name") nameBox.style.display = "block";
     else { nameBox.style.display = "none"; nameBox.blur(); }
   };
   shell.fullScreen = (on) => {
@@ -285,55 +283,61 @@ var Module = (function () {
       document.documentElement.requestFullscreen().catch(() => {});
     else if (!on && document.fullscreenElement) document.exitFullscreen().catch(() => {});
   };
-  shell.editText = () => nameBox.value;
-  shell.focusEdit = () => { nameBox.focus(); nameBox.select(); };
 
-  // The name box's rule is the game's: an edit it refuses leaves the box as it was.
-  let lastName = "";
-  function checkName() {
-    if (!idle()) return;
-    const at = Module.ccall("zaf_name_text", "number", ["string"], [nameBox.value]);
-    if (!at) {
-      nameBox.value = lastName;
-    } else {
-      const text = Module.UTF8ToString(at);
-      if (text !== nameBox.value) nameBox.value = text;
-    }
-    lastName = nameBox.value;
-  }
-  nameBox.addEventListener("input", (e) => { if (!e.isComposing) checkName(); });
-  nameBox.addEventListener("compositionend", checkName);
-  nameBox.addEventListener("focus", () => { lastName = nameBox.value; });
-  // A paste brings the first line of what was copied, as on the desktop.
+  // ---- the name box: every edit goes to the game, whose name rule says what the box holds ----
+  shell.setName = (text, start, end, focus) => {
+    if (nameBox.value !== text) nameBox.value = text;
+    nameBox.setSelectionRange(start, end);
+    if (focus) nameBox.focus();
+  };
+  shell.tellRefusal = (text) => {
+    const tip = $("name-tip");
+    tip.textContent = text;
+    const box = nameBox.getBoundingClientRect();
+    Object.assign(tip.style, { left: box.left + "px", top: box.bottom + 2 + "px" });
+    tip.classList.add("open");
+    clearTimeout(shell.tipTimer);
+    shell.tipTimer = setTimeout(() => tip.classList.remove("open"), 3000);
+  };
+  const selection = () => [nameBox.selectionStart, nameBox.selectionEnd];
+  const nameEdit = (kind, text) => call(() => Module.ccall("zaf_name_edit", null, ["number", "string", "number", "number"],
+                                                           [kind, text, ...selection()]));
+  const EDITS = { insertText: 0, insertReplacementText: 0, insertFromPaste: 1, insertFromDrop: 1,
+                  deleteContentBackward: 2, deleteContentForward: 3 };
+  nameBox.addEventListener("beforeinput", (e) => {
+    const kind = EDITS[e.inputType];
+    if (kind === undefined || e.isComposing || !idle()) return;
+    e.preventDefault();
+    const text = kind === 1 ? (e.dataTransfer && e.dataTransfer.getData("text")) || e.data || "" : e.data || "";
+    nameEdit(kind, text);
+  });
+  // A paste brings what was copied; the game takes its first line.
   nameBox.addEventListener("paste", (e) => {
     const text = e.clipboardData && e.clipboardData.getData("text");
-    if (!text || !idle()) return;
+    if (text === undefined || text === null || !idle()) return;
     e.preventDefault();
-    const line = Module.UTF8ToString(Module.ccall("zaf_first_line", "number", ["string"], [text]));
-    nameBox.setRangeText(line, nameBox.selectionStart, nameBox.selectionEnd, "end");
-    checkName();
+    nameEdit(1, text);
   });
+  // What the box changed on its own (an input method, undo) is the game's to keep or put back.
+  const changed = () => call(() => Module.ccall("zaf_name_changed", null, ["string", "number"],
+                                                [nameBox.value, nameBox.selectionEnd]));
+  nameBox.addEventListener("input", (e) => { if (!e.isComposing) changed(); });
+  nameBox.addEventListener("compositionend", changed);
 
-  // ---- the error box: opens once the event in hand is done; the game goes on after it ----
-  const errors = [];
+  // ---- the error box: the game says when; the player's OK goes back to it ----
   shell.showError = (text) => {
-    errors.push(text);
-    if (errors.length === 1) setTimeout(openError, 0);
-  };
-  function openError() {
-    if (!errors.length) return;
-    $("error-text").textContent = errors[0];
+    $("error-text").textContent = text;
     $("error").classList.add("open");
     $("error-ok").focus();
-  }
+  };
   function closeError() {
-    errors.shift();
     $("error").classList.remove("open");
-    if (errors.length) openError();
-    else if (modal === NAME) nameBox.focus();
+    if (modal === "name") nameBox.focus();
+    game("zaf_error_closed");
   }
   $("error-ok").addEventListener("click", closeError);
   const errorOpen = () => $("error").classList.contains("open");
+  shell.post = () => setTimeout(() => game("zaf_run_posted"), 0);
 
   // ---- timers ----
   const timers = {};
@@ -439,8 +443,8 @@ var Module = (function () {
     }
     const key = keyOf(e);
     if (key === undefined || blocked() || mine(e)) return;
-    // The name box keeps every key but those that close its window (and F11).
-    if (e.target === nameBox && key !== KEYS.Enter && key !== KEYS.Escape && key !== KEYS.F11) return;
+    // The name box keeps every key but those that close its window.
+    if (e.target === nameBox && key !== KEYS.Enter && key !== KEYS.Escape) return;
     e.preventDefault();
     game("zaf_key", key, 1, e.repeat ? 1 : 0);
   });
@@ -500,7 +504,7 @@ var Module = (function () {
 
   // ---- closing the tab: a name being typed goes in, as on the desktop at a signal ----
   window.addEventListener("pagehide", () => {
-    if (!ready || running || ended || modal !== NAME) return;
+    if (!ready || running || ended || modal !== "name") return;
     Module.zafUnloading = true;
     Module._zaf_end();
   });
