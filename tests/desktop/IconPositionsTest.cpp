@@ -1,13 +1,28 @@
-// Saving and restoring icon positions against a simulated shell, for 32- and 64-bit shells.
+// Saving and restoring icon positions against a simulated shell: 32- and 64-bit shells, and
+// each place where the shell may keep the desktop's list view.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
+#include <ostream>
+#include <string>
 
 #include "IconPositions.h"
 #include "SimOs.h"
 
 namespace zaf::desktop {
+
+// A case's name and a failed expectation say where the shell keeps its view.
+void PrintTo(SimOs::Arrangement a, std::ostream* out) {
+  using enum SimOs::Arrangement;
+  switch (a) {
+    case Classic: *out << "Classic"; return;
+    case TopLevelWorkerW: *out << "TopLevelWorkerW"; return;
+    case WorkerWBeforeView: *out << "WorkerWBeforeView"; return;
+    case WorkerWAfterView: *out << "WorkerWAfterView"; return;
+  }
+}
+
 namespace {
 
 using Item = SimOs::Item;
@@ -258,16 +273,6 @@ TEST_P(Shell, EnumerationFailureEndsTheRestore) {
 
 using Arrangement = SimOs::Arrangement;
 
-const char* nameOf(Arrangement a) {
-  switch (a) {
-    case Arrangement::Classic: return "Classic";
-    case Arrangement::TopLevelWorkerW: return "TopLevelWorkerW";
-    case Arrangement::WorkerWBeforeView: return "WorkerWBeforeView";
-    case Arrangement::WorkerWAfterView: return "WorkerWAfterView";
-  }
-  return "?";
-}
-
 constexpr Arrangement kArrangements[] = {Arrangement::Classic, Arrangement::TopLevelWorkerW,
                                          Arrangement::WorkerWBeforeView, Arrangement::WorkerWAfterView};
 
@@ -280,7 +285,7 @@ class Arranged : public testing::TestWithParam<Arrangement> {
 };
 
 INSTANTIATE_TEST_SUITE_P(Shells, Arranged, testing::ValuesIn(kArrangements),
-                         [](const auto& p) { return nameOf(p.param); });
+                         [](const auto& p) { return testing::PrintToString(p.param); });
 
 TEST_P(Arranged, SaveAndRestoreGoThroughTheDesktopsListView) {
   os.items = {{"Lomtár", 10, 20}, {"Sajátgép", -30, 4000}};
@@ -313,7 +318,7 @@ TEST(NoShell, NothingIsTouched) {
   };
   for (const Arrangement arrangement : kArrangements) {
     for (const Case c : {Case{0, 4242}, Case{1, 4242}, Case{2, 4242}, Case{3, 0}}) {
-      SCOPED_TRACE(std::string(nameOf(arrangement)) + ", windows " + std::to_string(c.windows) + ", process " +
+      SCOPED_TRACE(testing::PrintToString(arrangement) + ", windows " + std::to_string(c.windows) + ", process " +
                    std::to_string(c.processId));
       SimOs os;
       os.arrangement = arrangement;

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,12 @@
 #include "ShellProcess.h"
 
 namespace zaf::wine {
+
+// A case's name and a failed expectation say where the shell keeps its view.
+void PrintTo(ShellArrangement a, std::ostream* out) {
+  *out << (a == ShellArrangement::Classic ? "Classic" : "TopLevelWorkerW");
+}
+
 namespace {
 
 void writeKey(const std::vector<std::pair<std::string, Value>>& values) {
@@ -43,9 +50,7 @@ class ShellIcons : public Icons, public testing::WithParamInterface<ShellArrange
 
 INSTANTIATE_TEST_SUITE_P(Shells, ShellIcons,
                          testing::Values(ShellArrangement::Classic, ShellArrangement::TopLevelWorkerW),
-                         [](const auto& p) {
-                           return p.param == ShellArrangement::Classic ? "Classic" : "TopLevelWorkerW";
-                         });
+                         [](const auto& p) { return testing::PrintToString(p.param); });
 
 // The save fills the key with one 8-byte REG_BINARY per caption, without case, the later
 // twin winning, a long caption cut to 254 characters; it moves no icon.
