@@ -46,6 +46,13 @@ class StyleHolder {
   std::int32_t style_;
 };
 
+// The list view of the shell's view among the children of parent; 0 when either is missing.
+Hwnd listViewIn(Os& os, Hwnd parent) {
+  const Hwnd view = os.FindWindowExA(parent, 0, "SHELLDLL_DefView", nullptr);
+  if (view == 0) return 0;
+  return os.FindWindowExA(view, 0, "SysListView32", nullptr);
+}
+
 template <typename Work>
 void withShellBuffer(Os& os, Work work) {
   const Hwnd listView = FindDesktopListView(os);
@@ -71,9 +78,15 @@ const RecordLayout& ShellLayout(Os& os, Handle process) {
 Hwnd FindDesktopListView(Os& os) {
   const Hwnd progman = os.FindWindowA("Progman", nullptr);
   if (progman == 0) return 0;
-  const Hwnd child = os.FindWindowExA(progman, 0, nullptr, nullptr);
-  if (child == 0) return 0;
-  return os.FindWindowExA(child, 0, nullptr, nullptr);
+  // By class, not by place: Progman may hold a WorkerW of its own in front of the view.
+  if (const Hwnd found = listViewIn(os, progman); found != 0) return found;
+  // A wallpaper slideshow or a live wallpaper makes the shell move the view into a top-level
+  // WorkerW; the others of that class hold none, so every one is looked into.
+  for (Hwnd worker = os.FindWindowExA(0, 0, "WorkerW", nullptr); worker != 0;
+       worker = os.FindWindowExA(0, worker, "WorkerW", nullptr)) {
+    if (const Hwnd found = listViewIn(os, worker); found != 0) return found;
+  }
+  return 0;
 }
 
 void SaveDesktopIcons(Os& os) {

@@ -43,7 +43,8 @@ inline constexpr RecordLayout kLayout64{8, 56, 24, 32, 40, 8};
 // The layout of the opened process, as the system reports its kind.
 const RecordLayout& ShellLayout(Os& os, Handle process);
 
-// Progman, its first child, that child's first child; 0 as soon as one is missing.
+// The SysListView32 in the SHELLDLL_DefView that Progman holds, or else in the first
+// top-level WorkerW that holds one; 0 without Progman or without such a view.
 Hwnd FindDesktopListView(Os& os);
 
 // The entry points: nothing happens without a desktop list view or its process.

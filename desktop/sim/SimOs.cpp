@@ -47,23 +47,60 @@ const std::vector<SimOs::Value>* SimOs::key(const std::string& path) const {
   return it == keys.end() ? nullptr : &it->second;
 }
 
+std::vector<SimOs::Window> SimOs::desktopWindows() const {
+  std::vector<Window> all = {{kDialog, 0, "#32770", kDialogProcessId},
+                             {kDialogView, kDialog, "SHELLDLL_DefView", kDialogProcessId},
+                             {kDialogListView, kDialogView, "SysListView32", kDialogProcessId}};
+  if (windows < 1) return all;
+  const auto shell = [&](Hwnd id, Hwnd parent, const char* className) {
+    all.push_back({id, parent, className, shellProcessId});
+  };
+  const bool topLevel = arrangement == Arrangement::TopLevelWorkerW;
+  if (topLevel) {
+    shell(kEmptyWorkerW, 0, "WorkerW");
+    shell(kWorkerW, 0, "WorkerW");
+  }
+  shell(kProgman, 0, "Progman");
+  if (arrangement == Arrangement::WorkerWBeforeView) shell(kChildWorkerW, kProgman, "WorkerW");
+  if (windows >= 2) shell(kDefView, topLevel ? kWorkerW : kProgman, "SHELLDLL_DefView");
+  if (arrangement == Arrangement::WorkerWAfterView) shell(kChildWorkerW, kProgman, "WorkerW");
+  if (windows >= 3) shell(kListView, kDefView, "SysListView32");
+  return all;
+}
+
+// Windows have no titles here: a search for one finds nothing.
+Hwnd SimOs::findChild(Hwnd parent, Hwnd childAfter, const char* className, const char* title) const {
+  if (title != nullptr) return 0;
+  const std::vector<Window> all = desktopWindows();
+  auto it = all.begin();
+  if (childAfter != 0) {
+    it = std::find_if(all.begin(), all.end(), [&](const Window& w) { return w.id == childAfter; });
+    // The window to search after must be a child of parent.
+    if (it == all.end() || it->parent != parent) return 0;
+    ++it;
+  }
+  for (; it != all.end(); ++it) {
+    if (it->parent == parent && (className == nullptr || lower(className) == lower(it->className))) return it->id;
+  }
+  return 0;
+}
+
 Hwnd SimOs::FindWindowA(const char* className, const char* title) {
   calls.emplace_back("FindWindowA");
-  const bool progman = className != nullptr && lower(className) == "progman" && title == nullptr;
-  return progman && windows >= 1 ? kProgman : 0;
+  return findChild(0, 0, className, title);
 }
 
 Hwnd SimOs::FindWindowExA(Hwnd parent, Hwnd childAfter, const char* className, const char* title) {
   calls.emplace_back("FindWindowExA");
-  if (childAfter != 0 || className != nullptr || title != nullptr) return 0;
-  if (parent == kProgman && windows >= 2) return kDefView;
-  if (parent == kDefView && windows >= 3) return kListView;
-  return 0;
+  return findChild(parent, childAfter, className, title);
 }
 
 std::uint32_t SimOs::GetWindowThreadProcessId(Hwnd window) {
   calls.emplace_back("GetWindowThreadProcessId");
-  return window == kListView ? shellProcessId : 0;
+  for (const Window& w : desktopWindows()) {
+    if (w.id == window) return w.processId;
+  }
+  return 0;
 }
 
 std::int32_t SimOs::GetWindowLongA(Hwnd window, int index) {

@@ -33,7 +33,19 @@ class SimOs final : public Os {
     RegCreateKeyExA, RegOpenKeyExA, RegDeleteKeyA, RegEnumValueA, GetVersionExA
   };
 
-  // The shell. windows: how many of Progman, its child and the list view exist (0..3).
+  // Where the shell keeps the view that holds the desktop's list view.
+  enum class Arrangement {
+    Classic,            // Progman > SHELLDLL_DefView > SysListView32
+    TopLevelWorkerW,    // a wallpaper slideshow or live wallpaper: the view in the second of two
+                        // top-level WorkerWs, in front of Progman, which holds none
+    WorkerWBeforeView,  // Windows 11 24H2: Progman > WorkerW, then SHELLDLL_DefView
+    WorkerWAfterView,   // Progman > SHELLDLL_DefView, then WorkerW
+  };
+
+  // The shell. windows: how many of Progman (with the WorkerWs of the arrangement), the view
+  // and the list view exist (0..3). In front of them all, another program's file dialog
+  // holds a view and a list view of its own, which are not the desktop's.
+  Arrangement arrangement = Arrangement::Classic;
   int windows = 3;
   std::uint32_t shellProcessId = 4242;
   bool shellIs32Bit = false;
@@ -104,8 +116,21 @@ class SimOs final : public Os {
   bool GetVersionExA(std::uint32_t& platformId) override;
 
   static constexpr Hwnd kProgman = 0x10010, kDefView = 0x10020, kListView = 0x10030;
+  static constexpr Hwnd kWorkerW = 0x10040, kEmptyWorkerW = 0x10050, kChildWorkerW = 0x10060;
+  static constexpr Hwnd kDialog = 0x20010, kDialogView = 0x20020, kDialogListView = 0x20030;
+  static constexpr std::uint32_t kDialogProcessId = 5151;
 
  private:
+  struct Window {
+    Hwnd id;
+    Hwnd parent;  // 0: top level
+    const char* className;
+    std::uint32_t processId;
+  };
+  // Every window there is, each parent's children in order from the front.
+  std::vector<Window> desktopWindows() const;
+  Hwnd findChild(Hwnd parent, Hwnd childAfter, const char* className, const char* title) const;
+
   bool injected(Call call);
   bool fail(std::uint32_t code);
   // The shell's own view of its memory: 0 or nullptr outside a committed buffer.

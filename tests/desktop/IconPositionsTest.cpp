@@ -1,13 +1,28 @@
-// Saving and restoring icon positions against a simulated shell, for 32- and 64-bit shells.
+// Saving and restoring icon positions against a simulated shell: 32- and 64-bit shells, and
+// each place where the shell may keep the desktop's list view.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
+#include <ostream>
+#include <string>
 
 #include "IconPositions.h"
 #include "SimOs.h"
 
 namespace zaf::desktop {
+
+// A case's name and a failed expectation say where the shell keeps its view.
+void PrintTo(SimOs::Arrangement a, std::ostream* out) {
+  using enum SimOs::Arrangement;
+  switch (a) {
+    case Classic: *out << "Classic"; return;
+    case TopLevelWorkerW: *out << "TopLevelWorkerW"; return;
+    case WorkerWBeforeView: *out << "WorkerWBeforeView"; return;
+    case WorkerWAfterView: *out << "WorkerWAfterView"; return;
+  }
+}
+
 namespace {
 
 using Item = SimOs::Item;
@@ -44,6 +59,32 @@ void expectReleased(const SimOs& os) {
   EXPECT_EQ(os.shellFaults, 0) << "the list view was handed an address outside our buffer";
 }
 
+// The LVITEMA record the list view reads: iSubItem 0, pszText just behind the record, room for 255.
+std::vector<std::uint8_t> itemRecord(const RecordLayout& l, Address buffer) {
+  std::vector<std::uint8_t> record(l.itemSize, 0);
+  const Address text = buffer + l.itemSize;
+  for (std::size_t i = 0; i < l.pointerSize; ++i) record[l.itemPszText + i] = static_cast<std::uint8_t>(text >> (8 * i));
+  record[l.itemCchTextMax] = 255;
+  return record;
+}
+
+// The LVFINDINFOA record: LVFI_STRING, psz just behind the record, the name and its zero there.
+std::vector<std::uint8_t> findRecord(const RecordLayout& l, Address buffer, const std::string& name) {
+  std::vector<std::uint8_t> record{0x02};
+  record.resize(l.findSize, 0);
+  const Address at = buffer + l.findSize;
+  for (std::size_t i = 0; i < l.pointerSize; ++i) record[l.findPsz + i] = static_cast<std::uint8_t>(at >> (8 * i));
+  for (const char c : name) record.push_back(static_cast<std::uint8_t>(c));
+  record.push_back(0);
+  return record;
+}
+
+// The start of the shell buffer as the list view last saw it, as long as expected.
+std::vector<std::uint8_t> bufferStart(const SimOs& os, const std::vector<std::uint8_t>& expected) {
+  const auto size = static_cast<long>(std::min(expected.size(), os.lastBuffer.size()));
+  return std::vector<std::uint8_t>(os.lastBuffer.begin(), os.lastBuffer.begin() + size);
+}
+
 class Shell : public testing::TestWithParam<bool> {
  protected:
   void SetUp() override { os.shellIs32Bit = GetParam(); }
@@ -73,19 +114,12 @@ TEST_P(Shell, SaveStoresEveryCaptionWithItsPositionAndMovesNothing) {
   expectReleased(os);
 }
 
-// The record the list view reads: iSubItem 0, pszText just behind the record, room for 255.
 TEST_P(Shell, SaveWritesTheItemRecordInTheShellsLayout) {
   os.items = {{"A", 1, 2}};
   SaveDesktopIcons(os);
-  ASSERT_GE(os.lastBuffer.size(), 4095u);
   EXPECT_EQ(os.lastBuffer.size(), 4095u);
-  const RecordLayout& l = layout();
-  std::vector<std::uint8_t> expected(l.itemSize, 0);
-  const Address text = os.lastBufferAddress + l.itemSize;
-  for (std::size_t i = 0; i < l.pointerSize; ++i) expected[l.itemPszText + i] = static_cast<std::uint8_t>(text >> (8 * i));
-  expected[l.itemCchTextMax] = 255;
-  EXPECT_EQ(std::vector<std::uint8_t>(os.lastBuffer.begin(), os.lastBuffer.begin() + static_cast<long>(l.itemSize)),
-            expected);
+  const auto expected = itemRecord(layout(), os.lastBufferAddress);
+  EXPECT_EQ(bufferStart(os, expected), expected);
   expectReleased(os);
 }
 
@@ -99,20 +133,12 @@ TEST_P(Shell, RestorePutsMovedIconsBack) {
   expectReleased(os);
 }
 
-// The find record: LVFI_STRING, psz just behind the record, the name and its zero there.
 TEST_P(Shell, RestoreWritesTheFindRecordInTheShellsLayout) {
   os.items = {{"Kuka", 0, 0}};
   os.keys["software\\korvex\\iconhold"] = {{"Kuka", kRegBinary, point(5, 6)}};
   RestoreDesktopIcons(os);
-  const RecordLayout& l = layout();
-  std::vector<std::uint8_t> expected{0x02};  // LVFI_STRING
-  expected.resize(l.findSize, 0);
-  const Address name = os.lastBufferAddress + l.findSize;
-  for (std::size_t i = 0; i < l.pointerSize; ++i) expected[l.findPsz + i] = static_cast<std::uint8_t>(name >> (8 * i));
-  for (const char c : std::string("Kuka")) expected.push_back(static_cast<std::uint8_t>(c));
-  expected.push_back(0);
-  EXPECT_EQ(std::vector<std::uint8_t>(os.lastBuffer.begin(), os.lastBuffer.begin() + static_cast<long>(expected.size())),
-            expected);
+  const auto expected = findRecord(layout(), os.lastBufferAddress, "Kuka");
+  EXPECT_EQ(bufferStart(os, expected), expected);
   EXPECT_EQ(positions(os), (std::vector<std::pair<std::int32_t, std::int32_t>>{{5, 6}}));
   expectReleased(os);
 }
@@ -245,25 +271,68 @@ TEST_P(Shell, EnumerationFailureEndsTheRestore) {
   expectReleased(os);
 }
 
-// Without the shell's window chain or its process, neither the key nor any icon is touched.
+using Arrangement = SimOs::Arrangement;
+
+constexpr Arrangement kArrangements[] = {Arrangement::Classic, Arrangement::TopLevelWorkerW,
+                                         Arrangement::WorkerWBeforeView, Arrangement::WorkerWAfterView};
+
+// Wherever the shell keeps its view, the icons are saved from and put back into the
+// desktop's list view, never the file dialog's that another program has open in front.
+class Arranged : public testing::TestWithParam<Arrangement> {
+ protected:
+  void SetUp() override { os.arrangement = GetParam(); }
+  SimOs os;
+};
+
+INSTANTIATE_TEST_SUITE_P(Shells, Arranged, testing::ValuesIn(kArrangements),
+                         [](const auto& p) { return testing::PrintToString(p.param); });
+
+TEST_P(Arranged, SaveAndRestoreGoThroughTheDesktopsListView) {
+  os.items = {{"Lomtár", 10, 20}, {"Sajátgép", -30, 4000}};
+  SaveDesktopIcons(os);
+  const auto* key = os.key(kIconKey);
+  ASSERT_NE(key, nullptr);
+  ASSERT_EQ(key->size(), 2u);
+  EXPECT_EQ((*key)[0].name, "Lomtár");
+  EXPECT_EQ((*key)[0].data, point(10, 20));
+  EXPECT_EQ((*key)[1].name, "Sajátgép");
+  EXPECT_EQ((*key)[1].data, point(-30, 4000));
+  const auto item = itemRecord(kLayout64, os.lastBufferAddress);
+  EXPECT_EQ(bufferStart(os, item), item);
+  expectReleased(os);
+
+  shuffle(os);
+  RestoreDesktopIcons(os);
+  EXPECT_EQ(positions(os), (std::vector<std::pair<std::int32_t, std::int32_t>>{{10, 20}, {-30, 4000}}));
+  const auto find = findRecord(kLayout64, os.lastBufferAddress, "Sajátgép");
+  EXPECT_EQ(bufferStart(os, find), find);
+  expectReleased(os);
+}
+
+// Without the shell's windows down to the list view, or without its process, neither the key
+// nor any icon is touched, in every arrangement.
 TEST(NoShell, NothingIsTouched) {
   struct Case {
     int windows;
     std::uint32_t processId;
   };
-  for (const Case c : {Case{0, 4242}, Case{1, 4242}, Case{2, 4242}, Case{3, 0}}) {
-    SimOs os;
-    os.windows = c.windows;
-    os.shellProcessId = c.processId;
-    os.items = {{"a", 1, 1}};
-    os.keys["software\\korvex\\iconhold"] = {{"a", kRegBinary, point(9, 9)}};
-    SaveDesktopIcons(os);
-    RestoreDesktopIcons(os);
-    EXPECT_EQ(os.key(kIconKey)->at(0).data, point(9, 9)) << c.windows;
-    EXPECT_EQ(os.items[0].x, 1) << c.windows;
-    for (const std::string& call : os.calls) {
-      EXPECT_TRUE(call == "FindWindowA" || call == "FindWindowExA" || call == "GetWindowThreadProcessId")
-          << c.windows << ": " << call;
+  for (const Arrangement arrangement : kArrangements) {
+    for (const Case c : {Case{0, 4242}, Case{1, 4242}, Case{2, 4242}, Case{3, 0}}) {
+      SCOPED_TRACE(testing::PrintToString(arrangement) + ", windows " + std::to_string(c.windows) + ", process " +
+                   std::to_string(c.processId));
+      SimOs os;
+      os.arrangement = arrangement;
+      os.windows = c.windows;
+      os.shellProcessId = c.processId;
+      os.items = {{"a", 1, 1}};
+      os.keys["software\\korvex\\iconhold"] = {{"a", kRegBinary, point(9, 9)}};
+      SaveDesktopIcons(os);
+      RestoreDesktopIcons(os);
+      EXPECT_EQ(os.key(kIconKey)->at(0).data, point(9, 9));
+      EXPECT_EQ(os.items[0].x, 1);
+      for (const std::string& call : os.calls) {
+        EXPECT_TRUE(call == "FindWindowA" || call == "FindWindowExA" || call == "GetWindowThreadProcessId") << call;
+      }
     }
   }
 }

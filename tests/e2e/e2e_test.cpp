@@ -1,7 +1,6 @@
 // The real program on its own Xvfb screen of 1024 x 768, driven with xdotool and judged by
 // screenshots: the first start, a dealt board, clicks, a whole game and the exit.
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
@@ -15,7 +14,7 @@
 #include <optional>
 #include <thread>
 
-#include "HiscoreRec.h"
+#include "TableFile.h"
 
 namespace {
 
@@ -115,22 +114,8 @@ class E2eTest : public ::testing::Test {
     return game_.waitForFinished(10000) && game_.exitStatus() == QProcess::NormalExit && game_.exitCode() == code;
   }
 
-  // Ranks 3 to 5 at 0 points: any positive score is a record.
-  void writeTableWithRoom() {
-    QByteArray table;
-    for (int rank = 1; rank <= 5; ++rank) {
-      zaf::THiscoreRec rec = zaf::DefaultEntry(rank, 45000.0);
-      rec.Points = rank <= 2 ? 60000 : 0;
-      table.append(reinterpret_cast<const char*>(&rec), sizeof rec);
-    }
-    QFile f(dir_.filePath("HISCORE.DAT"));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(table);
-  }
-  QByteArray table() const {
-    QFile f(dir_.filePath("HISCORE.DAT"));
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-  }
+  void writeTableWithRoom() { zaf::play::WriteTableWithRoom(dir_.path()); }
+  QByteArray table() const { return zaf::play::TableIn(dir_.path()); }
 
   // A new game, every covered field clicked column by column until the end of the game
   // opens a window; returns the name window's place. One xdotool run per click, which also

@@ -1,6 +1,6 @@
 // Fuzz target: the icon save and restore against the simulated shell, with the input choosing
-// the registry values, the list view's items, the shell's bitness, the style and a failing
-// call. Aborts when the routines touch memory outside the shell buffer, leave the buffer,
+// the registry values, the list view's items, the shell's bitness and windows, the style and
+// a failing call. Aborts when the routines touch memory outside the shell buffer, leave the buffer,
 // the process or a key open, lose the list view's style, or move an icon that no 8-byte
 // REG_BINARY value names.
 #include <algorithm>
@@ -293,6 +293,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if ((shape & 8) != 0) sim.shellProcessId = 0;
   const int plan = (shape >> 4) & 3;  // 0: restore; 1: save; 2, 3: save, shell moves icons, restore
   const bool keyExists = (shape & 0x40) != 0;
+  if ((shape & 0x80) != 0) sim.arrangement = SimOs::Arrangement::TopLevelWorkerW;
   sim.style = static_cast<std::int32_t>(in.u32());
   const std::int32_t style = sim.style;
 

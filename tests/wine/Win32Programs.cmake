@@ -50,7 +50,8 @@ zaf_warnings(watchdog_wine_tests)
 # HISCORE.DAT against other processes that hold it open or save at the same moment; the
 # program starts itself again for those processes.
 add_executable(hiscore_wine_tests win32/HiscoreWineTest.cpp)
-target_link_libraries(hiscore_wine_tests PRIVATE zaf_hiscore_testing GTest::gtest)
+# zaf_desktop_api for the watchdog's program name that the shared process helpers know.
+target_link_libraries(hiscore_wine_tests PRIVATE zaf_hiscore_testing zaf_desktop_api GTest::gtest)
 zaf_warnings(hiscore_wine_tests)
 
 # The game itself, started whole by the tests beside which it is copied, as it ships beside

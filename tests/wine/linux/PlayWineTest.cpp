@@ -6,7 +6,6 @@
 // every place as the game does.
 //   xserver.sh xvfb:WxH zaf_wine_play_tests    (WINEPREFIX names a prepared prefix)
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
@@ -23,6 +22,7 @@
 #include <thread>
 
 #include "HiscoreRec.h"
+#include "TableFile.h"
 
 namespace {
 
@@ -182,23 +182,8 @@ class WinePlay : public ::testing::Test {
     return game_.waitForFinished(20000) && game_.exitStatus() == QProcess::NormalExit && game_.exitCode() == 0;
   }
 
-  // Ranks 3 to 5 at 0 points: any positive score is a record.
-  void writeTableWithRoom() {
-    QByteArray prepared;
-    for (int rank = 1; rank <= 5; ++rank) {
-      zaf::THiscoreRec rec = zaf::DefaultEntry(rank, 45000.0);
-      rec.Points = rank <= 2 ? 60000 : 0;
-      prepared.append(reinterpret_cast<const char*>(&rec), sizeof rec);
-    }
-    QFile f(dir_.filePath("HISCORE.DAT"));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(prepared);
-  }
-
-  QByteArray table() const {
-    QFile f(dir_.filePath("HISCORE.DAT"));
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-  }
+  void writeTableWithRoom() { zaf::play::WriteTableWithRoom(dir_.path()); }
+  QByteArray table() const { return zaf::play::TableIn(dir_.path()); }
 
   Layout layout() const { return Layout(screen_); }
 

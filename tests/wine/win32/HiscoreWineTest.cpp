@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "Hiscore.h"
+#include "Processes.h"
 #include "RecordingView.h"
 #include "Tables.h"
 
@@ -30,72 +31,28 @@ namespace {
 constexpr double kNow = 46372.5;
 const THiscoreTable kOld = TableOf({{"Elso", 900}, {"Masodik", 800}, {"Harmadik", 700}, {"Negyedik", 600}, {"Otodik", 500}});
 
-std::string ownProgram() {
-  char path[MAX_PATH];
-  const DWORD length = ::GetModuleFileNameA(nullptr, path, MAX_PATH);
-  return std::string(path, length);
-}
-
 // This program started again in one of its other roles, its standard streams piped here.
-class Child {
+// At the end its input is closed, which ends its role, and it is stopped only when it hangs.
+class Child : public Holder {
  public:
-  explicit Child(const std::string& arguments) {
-    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-    HANDLE childIn = nullptr, childOut = nullptr;
-    ::CreatePipe(&childIn, &input_, &inherit, 0);
-    ::CreatePipe(&output_, &childOut, &inherit, 0);
-    ::SetHandleInformation(input_, HANDLE_FLAG_INHERIT, 0);
-    ::SetHandleInformation(output_, HANDLE_FLAG_INHERIT, 0);
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = childIn;
-    startup.hStdOutput = childOut;
-    startup.hStdError = ::GetStdHandle(STD_ERROR_HANDLE);
-    const std::string program = ownProgram();
-    std::string command = "\"" + program + "\" " + arguments;
-    PROCESS_INFORMATION info{};
-    if (::CreateProcessA(program.c_str(), command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &info)) {
-      ::CloseHandle(info.hThread);
-      process_ = info.hProcess;
-    }
-    ::CloseHandle(childIn);
-    ::CloseHandle(childOut);
-  }
+  explicit Child(const std::string& arguments) : Holder(ownProgram(), widened(arguments).c_str()) {}
   ~Child() {
-    release();
-    if (process_ != nullptr) {
-      if (::WaitForSingleObject(process_, 10000) != WAIT_OBJECT_0) ::TerminateProcess(process_, 9);
-      ::CloseHandle(process_);
-    }
-    ::CloseHandle(output_);
+    endInput();
+    if (!ended(10000)) kill();
   }
-  Child(const Child&) = delete;
-  Child& operator=(const Child&) = delete;
 
-  // One line of its output; what there is when the stream ends first.
-  std::string line() {
-    std::string text;
-    char c = 0;
-    DWORD n = 0;
-    while (::ReadFile(output_, &c, 1, &n, nullptr) && n == 1 && c != '\n')
-      if (c != '\r') text.push_back(c);
-    return text;
-  }
-  void release() {
-    if (input_ != nullptr) ::CloseHandle(input_);
-    input_ = nullptr;
-  }
   // Its exit code, or 259 when it has not ended after a while.
-  DWORD exitCode() {
-    if (process_ == nullptr || ::WaitForSingleObject(process_, 30000) != WAIT_OBJECT_0) return STILL_ACTIVE;
-    DWORD code = STILL_ACTIVE;
-    ::GetExitCodeProcess(process_, &code);
-    return code;
-  }
+  DWORD exitCode() { return ended(30000) ? Holder::exitCode() : STILL_ACTIVE; }
 
  private:
-  HANDLE process_ = nullptr, input_ = nullptr, output_ = nullptr;
+  // The arguments in the system's code page, as CreateProcessA would read them.
+  static std::wstring widened(const std::string& text) {
+    std::wstring wide(text.size(), L'\0');
+    const int length = ::MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), wide.data(),
+                                             static_cast<int>(wide.size()));
+    wide.resize(static_cast<std::size_t>(std::max(length, 0)));
+    return wide;
+  }
 };
 
 // The whole file, shared every way so that no test's reading stands in a save's way.
@@ -300,8 +257,8 @@ TEST_F(HiscoreWine, TwoCopiesSavingAtOnceKeepBothRecords) {
     Child bea("record Bea 850 \"" + path_ + "\"");
     ASSERT_EQ(anna.line(), "ready");
     ASSERT_EQ(bea.line(), "ready");
-    anna.release();
-    bea.release();
+    anna.endInput();
+    bea.endInput();
     EXPECT_EQ(anna.exitCode(), 0u);
     EXPECT_EQ(bea.exitCode(), 0u);
     const std::string table = Describe(TableFrom(get()));

@@ -1,5 +1,6 @@
-// The real icon routines under Wine against the fake shell: what the registry holds after a
-// save, and where the icons stand after a restore.
+// The real icon routines under Wine against the fake shell, with its view in Progman and in a
+// top-level WorkerW: what the registry holds after a save, and where the icons stand after a
+// restore.
 #define NOMINMAX
 #include <windows.h>
 #include <commctrl.h>
@@ -7,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,12 @@
 #include "ShellProcess.h"
 
 namespace zaf::wine {
+
+// A case's name and a failed expectation say where the shell keeps its view.
+void PrintTo(ShellArrangement a, std::ostream* out) {
+  *out << (a == ShellArrangement::Classic ? "Classic" : "TopLevelWorkerW");
+}
+
 namespace {
 
 void writeKey(const std::vector<std::pair<std::string, Value>>& values) {
@@ -37,12 +45,24 @@ class Icons : public testing::Test {
   std::unique_ptr<desktop::Display> display = desktop::SystemDisplay();
 };
 
+// The same with the fake shell running, its view where the parameter says.
+class ShellIcons : public Icons, public testing::WithParamInterface<ShellArrangement> {};
+
+INSTANTIATE_TEST_SUITE_P(Shells, ShellIcons,
+                         testing::Values(ShellArrangement::Classic, ShellArrangement::TopLevelWorkerW),
+                         [](const auto& p) { return testing::PrintToString(p.param); });
+
 // The save fills the key with one 8-byte REG_BINARY per caption, without case, the later
 // twin winning, a long caption cut to 254 characters; it moves no icon.
-TEST_F(Icons, SaveFillsTheKeyAndMovesNothing) {
+TEST_P(ShellIcons, SaveFillsTheKeyAndMovesNothing) {
   writeKey({{"regi", {REG_BINARY, point(1, 1)}}});
-  FakeShell shell(true);
+  FakeShell shell(true, GetParam());
   ASSERT_TRUE(shell.started());
+  if (GetParam() == ShellArrangement::TopLevelWorkerW) {
+    // So that the search has to go on past a WorkerW that holds no view.
+    HWND first = ::FindWindowExA(nullptr, nullptr, "WorkerW", nullptr);
+    ASSERT_EQ(::FindWindowExA(first, nullptr, "SHELLDLL_DefView", nullptr), nullptr) << "the empty WorkerW is behind";
+  }
   const auto icons = FixtureIcons();
   ASSERT_EQ(shell.count(), static_cast<int>(icons.size()));
   std::vector<POINT> before;
@@ -73,8 +93,8 @@ TEST_F(Icons, SaveFillsTheKeyAndMovesNothing) {
 
 // After the shell moved the icons, the restore puts back each that a value names (the first
 // of twins), leaves the others, and gives the list view its style back.
-TEST_F(Icons, RestorePutsTheIconsBackAndTheStyleWithThem) {
-  FakeShell shell(true);
+TEST_P(ShellIcons, RestorePutsTheIconsBackAndTheStyleWithThem) {
+  FakeShell shell(true, GetParam());
   ASSERT_TRUE(shell.started());
   std::vector<POINT> saved;
   for (int i = 0; i < shell.count(); ++i) saved.push_back(shell.position(i));
@@ -97,8 +117,8 @@ TEST_F(Icons, RestorePutsTheIconsBackAndTheStyleWithThem) {
 
 // Values of another type or size are passed over; a missing key moves nothing; both times
 // the style comes back as it was.
-TEST_F(Icons, RestoreAppliesOnlyEightByteBinaryValues) {
-  FakeShell shell(true);
+TEST_P(ShellIcons, RestoreAppliesOnlyEightByteBinaryValues) {
+  FakeShell shell(true, GetParam());
   ASSERT_TRUE(shell.started());
   const LONG style = shell.style();
   shell.moveAll();

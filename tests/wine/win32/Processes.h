@@ -1,6 +1,6 @@
 // Programs of the Windows tests in processes of their own, their standard streams piped to
 // the test, and the display mode as a process started now finds it (mode_holder.exe): what the
-// watchdog tests and the game's tests share.
+// watchdog, game and high-score tests share.
 #pragma once
 
 #ifndef NOMINMAX
@@ -29,13 +29,16 @@ inline std::ostream& operator<<(std::ostream& out, const ScreenMode& m) {
 
 inline std::wstring folderOf(const std::wstring& path) { return path.substr(0, path.find_last_of(L"\\/") + 1); }
 
-inline std::wstring ownFolder() {
+inline std::wstring ownProgram() {
   wchar_t path[MAX_PATH];
   const DWORD length = ::GetModuleFileNameW(nullptr, path, MAX_PATH);
-  return folderOf(std::wstring(path, length));
+  return std::wstring(path, length);
 }
 
-// A program of the tests (the stand-in game, the mode looker), its standard streams piped to the test.
+inline std::wstring ownFolder() { return folderOf(ownProgram()); }
+
+// A program of the tests (the stand-in game, the mode looker, the test program itself in
+// another role), its standard input and output piped to the test.
 class Holder {
  public:
   Holder(const std::wstring& program, const wchar_t* how) {
@@ -91,11 +94,13 @@ class Holder {
     ::WriteFile(input_, text, static_cast<DWORD>(std::char_traits<char>::length(text)), &written, nullptr);
   }
   void endInput() {
-    ::CloseHandle(input_);
+    if (input_ != nullptr) ::CloseHandle(input_);
     input_ = nullptr;
   }
   void kill() { ::TerminateProcess(process_, 9); }
   void wait() { ::WaitForSingleObject(process_, INFINITE); }
+  // True when it has ended within limit milliseconds.
+  bool ended(DWORD limit) const { return process_ != nullptr && ::WaitForSingleObject(process_, limit) == WAIT_OBJECT_0; }
   DWORD exitCode() {
     wait();
     DWORD code = 0;

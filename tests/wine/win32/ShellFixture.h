@@ -23,5 +23,7 @@ inline std::vector<FixtureIcon> FixtureIcons() {
 // Sent to the Progman window: wParam an item index; the answer is the item's position as
 // the list view reports it, x in the low word and y in the high word.
 constexpr unsigned kQueryPosition = 0x8000 + 1;  // WM_APP + 1
+// Sent to the Progman window: the answer is the desktop's list view, wherever it lies.
+constexpr unsigned kQueryListView = 0x8000 + 2;
 
 }  // namespace zaf::wine

@@ -57,13 +57,18 @@ inline std::string programBeside(const char* name) {
   return self.substr(0, self.find_last_of("\\/") + 1) + name;
 }
 
+// Where the fake shell keeps its view: in Progman, or in a top-level WorkerW as Windows does
+// while a wallpaper slideshow or a live wallpaper runs.
+enum class ShellArrangement { Classic, TopLevelWorkerW };
+
 // The fake shell in its own process, from start to close.
 class FakeShell {
  public:
-  explicit FakeShell(bool autoArrange) {
+  explicit FakeShell(bool autoArrange, ShellArrangement arrangement = ShellArrangement::Classic) {
     const std::string event = "zaf-fake-shell-" + std::to_string(::GetCurrentProcessId());
     HANDLE ready = ::CreateEventA(nullptr, TRUE, FALSE, event.c_str());
-    std::string command = "\"" + programBeside("fake_shell.exe") + "\" " + event + (autoArrange ? " autoarrange" : "");
+    std::string command = "\"" + programBeside("fake_shell.exe") + "\" " + event + (autoArrange ? " autoarrange" : "") +
+                          (arrangement == ShellArrangement::TopLevelWorkerW ? " workerw" : "");
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
     if (::CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process_)) {
@@ -73,7 +78,8 @@ class FakeShell {
     }
     ::CloseHandle(ready);
     progman_ = ::FindWindowA("Progman", nullptr);
-    listView_ = ::FindWindowExA(::FindWindowExA(progman_, nullptr, nullptr, nullptr), nullptr, nullptr, nullptr);
+    // The shell says which is its list view, so that the tests need not find it as the game does.
+    if (progman_ != nullptr) listView_ = reinterpret_cast<HWND>(::SendMessageA(progman_, kQueryListView, 0, 0));
   }
   ~FakeShell() {
     if (process_.hProcess == nullptr) return;
