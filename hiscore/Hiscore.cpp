@@ -139,6 +139,28 @@ int HiscoreStore::saveRecord(THiscoreTable& table, Record record, HiscoreView& v
   return rank;
 }
 
+void HiscoreStore::importTable(std::span<const unsigned char> bytes, THiscoreTable& table, HiscoreView& view) {
+  THiscoreTable imported{};
+  // What a load of these bytes would meet first.
+  if (bytes.size() < sizeof imported) throw HiscoreError(HiscoreError::kReadBeyondEnd);
+  std::memcpy(&imported, bytes.data(), sizeof imported);
+  // A load would read a longer file's first 160 bytes, but no copy of the game writes one.
+  if (bytes.size() > sizeof imported || !CouldBeStored(imported)) throw NotATableError();
+  store([&](const THiscoreTable*) -> std::optional<THiscoreTable> { return imported; });
+  pending_.clear();
+  load(table, view);
+}
+
+std::array<unsigned char, sizeof(THiscoreTable)> HiscoreStore::exportTable() {
+  auto file = fs_.openExisting(path_);
+  THiscoreTable read{};
+  if (!readEntries(*file, read)) throw HiscoreError(HiscoreError::kReadBeyondEnd);
+  file->close();
+  std::array<unsigned char, sizeof(THiscoreTable)> bytes{};
+  std::memcpy(bytes.data(), &read, sizeof read);
+  return bytes;
+}
+
 void HiscoreStore::load(THiscoreTable& table, HiscoreView& view) {
   std::unique_ptr<File> file;
   try {

@@ -1,9 +1,11 @@
 // Loading and saving HISCORE.DAT: the only code that touches the file.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -63,6 +65,19 @@ class HiscoreStore {
   // Transitional: the window layer's save after its own InsertRecord, until it calls
   // enterRecord. As enterRecord without the insertion; the record's moment is this call's.
   int SaveRecord(THiscoreTable& table, std::string_view nameCp1250, std::int32_t score, HiscoreView& view);
+
+  // A whole HISCORE.DAT that the player brings, put in place of the stored table under the
+  // lock and with the same replacement as a save, then loaded into table and view. Fewer
+  // than 160 bytes fail as a load of them would ("Read beyond end of file"); more than 160,
+  // or a table the game could not have written (CouldBeStored), throw NotATableError. Either
+  // way nothing has changed. Records of this run that wait for a save are dropped once the
+  // import is written: the player has replaced the table they would have gone into.
+  void importTable(std::span<const unsigned char> bytes, THiscoreTable& table, HiscoreView& view);
+
+  // The stored file's 160 bytes as a load reads them, for the player to keep. Fails as a
+  // load does: "File not found" when there is none, "Read beyond end of file" when it is
+  // shorter than a table; a longer file gives its first 160 bytes. Nothing is created.
+  std::array<unsigned char, sizeof(THiscoreTable)> exportTable();
 
   // Records of this run that wait for a save that works.
   std::size_t pendingRecords() const { return pending_.size(); }

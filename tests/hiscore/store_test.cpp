@@ -3,8 +3,11 @@
 // opened, records merged with what another copy saved, and a fault at every step.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -446,6 +449,202 @@ TEST_F(Store, ARecordIsDatedWithTheMomentItWasEntered) {
     EXPECT_EQ(saved[3].Stamp, 44002.0);
     EXPECT_EQ(saved[4].Stamp, 44003.0);
     EXPECT_EQ(BytesOf(table), BytesOf(saved));
+  }
+}
+
+const THiscoreTable kImported =
+    TableOf({{"Importalt", 7000}, {"Masik", 6000}, {"Harmadik", 6000}, {"Negyedik", 100}, {"", 0}}, 45123.25);
+
+Bytes ImportedBytes() {
+  THiscoreTable t = kImported;
+  // Every byte of the file travels: a reserved byte and the tail of an older name too.
+  t[1].Reserved = 0x5A;
+  t[2].Name[19] = 'x';
+  return BytesOf(t);
+}
+
+Bytes Resized(Bytes bytes, std::size_t size) {
+  bytes.resize(size, 0);
+  return bytes;
+}
+
+// A file the player brings in place of the table: what could be a table is put in place
+// under the lock, replacing the old file whole, and shown; anything else is answered as a
+// load of it would be, or refused, and leaves the stored table, the one in memory and the
+// labels as they were.
+TEST_F(Store, AnImportedFileReplacesTheTableOrChangesNothing) {
+  Bytes garbage(160);
+  const std::string_view page = "<!DOCTYPE html><html><head><title>Not a table</title></head></html>\n";
+  for (std::size_t i = 0; i < garbage.size(); ++i) garbage[i] = static_cast<unsigned char>(page[i % page.size()]);
+  Bytes longName = ImportedBytes();
+  longName[3 * sizeof(THiscoreRec)] = 21;
+  const char* const kRefused = "Ez a fájl nem Zafirella-ranglista (HISCORE.DAT): a tárolt ranglista változatlan";
+  const char* const kShort = "Read beyond end of file";
+  struct Case {
+    const char* what;
+    Bytes bytes;
+    const char* error;  // nullptr: taken
+  };
+  const Case cases[] = {
+      {"a table", ImportedBytes(), nullptr},
+      {"an empty file", {}, kShort},
+      {"a short file", Resized(ImportedBytes(), 159), kShort},
+      {"a long file", Resized(ImportedBytes(), 161), kRefused},
+      {"garbage", garbage, kRefused},
+      {"a name longer than 20", longName, kRefused},
+      {"scores out of order", BytesOf(TableOf({{"A", 500}, {"B", 900}, {"C", 800}, {"D", 700}, {"E", 600}})), kRefused},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    disk() = BytesOf(kOld);
+    table = kOld;
+    view.log.clear();
+    files.journal.clear();
+    auto s = store();
+    try {
+      s.importTable(c.bytes, table, view);
+      EXPECT_EQ(c.error, nullptr) << "taken";
+    } catch (const HiscoreError& e) {
+      EXPECT_STREQ(e.what(), c.error);
+      EXPECT_EQ(e.code(), HiscoreError::kReadBeyondEnd);
+    } catch (const NotATableError& e) {
+      EXPECT_STREQ(e.what(), c.error);
+    }
+    if (c.error) {
+      EXPECT_EQ(disk(), BytesOf(kOld));
+      EXPECT_EQ(BytesOf(table), BytesOf(kOld));
+      EXPECT_TRUE(view.log.empty());
+      EXPECT_TRUE(files.journal.empty());
+    } else {
+      EXPECT_EQ(disk(), c.bytes);
+      EXPECT_EQ(BytesOf(table), c.bytes);
+      EXPECT_EQ(view.log, Lines{"table " + Describe(kImported)});
+      EXPECT_EQ(files.journal, (Lines{"lock HISCORE.DAT", "open HISCORE.DAT", "close HISCORE.DAT",
+                                      "create HISCORE.DAT.tmp1", "sync HISCORE.DAT.tmp1", "close HISCORE.DAT.tmp1",
+                                      "replace HISCORE.DAT.tmp1 HISCORE.DAT", "unlock HISCORE.DAT",
+                                      "open HISCORE.DAT", "close HISCORE.DAT"}));
+    }
+    EXPECT_EQ(files.files.size(), 1u);
+  }
+}
+
+// Where a save would write, an import writes: over a missing file, into a folder that takes
+// no new file (in place), through a link to the file it names.
+TEST_F(Store, AnImportIsWrittenWhereASaveWouldBe) {
+  {
+    SCOPED_TRACE("no stored table yet");
+    files.files.clear();
+    store().importTable(ImportedBytes(), table, view);
+    EXPECT_EQ(files.files.at(kPath), ImportedBytes());
+    EXPECT_EQ(std::count(view.log.begin(), view.log.end(), "firstRun"), 0);
+  }
+  {
+    SCOPED_TRACE("a folder that takes no new file");
+    files.files.clear();
+    files.files[kPath] = Resized(BytesOf(kOld), 200);
+    files.folderWritable = false;
+    store().importTable(ImportedBytes(), table, view);
+    EXPECT_EQ(disk(), ImportedBytes());
+    files.folderWritable = true;
+  }
+  {
+    SCOPED_TRACE("a link");
+    files.files.clear();
+    files.files["shared/T.DAT"] = BytesOf(kOld);
+    files.links[kPath] = "shared/T.DAT";
+    store().importTable(ImportedBytes(), table, view);
+    EXPECT_EQ(files.files.at("shared/T.DAT"), ImportedBytes());
+    EXPECT_EQ(files.links.at(kPath), "shared/T.DAT");
+    EXPECT_EQ(files.files.size(), 1u);
+  }
+}
+
+// Another copy of the game holds the lock: the import waits for it, as a save does, and
+// then replaces what that copy saved; a holder that never lets go fails the import with the
+// lock's error and leaves that copy's table.
+class HeldFiles : public MemoryFiles {
+ public:
+  // What the other copy does before it lets go of the lock.
+  std::function<void()> holder;
+  std::unique_ptr<FileLock> lock(const std::string& path) override {
+    if (holder) std::exchange(holder, {})();
+    return MemoryFiles::lock(path);
+  }
+};
+
+TEST(StoreImport, AnImportWaitsForTheLockAsASaveDoes) {
+  const Bytes theirs = BytesOf(TableOf({{"Masik", 990}, {"A", 900}, {"B", 800}, {"C", 700}, {"D", 600}}));
+  HeldFiles files;
+  files.files[kPath] = BytesOf(kOld);
+  files.holder = [&] {
+    files.files[kPath] = theirs;
+    files.journal.push_back("the other copy saves and lets go");
+  };
+  RecordingView view;
+  THiscoreTable table = kOld;
+  HiscoreStore s(kPath, files, [] { return kNow; });
+  s.importTable(ImportedBytes(), table, view);
+  EXPECT_EQ(files.files.at(kPath), ImportedBytes());
+  ASSERT_GE(files.journal.size(), 2u);
+  EXPECT_EQ(files.journal[0], "the other copy saves and lets go");
+  EXPECT_EQ(files.journal[1], "lock HISCORE.DAT");
+
+  // The holder is stuck: the lock gives up with the system's error, as for a save.
+  FaultyFiles faulty(files);
+  files.files[kPath] = theirs;
+  faulty.arm(FileOp::Lock, 1, HiscoreError::kAccessDenied);
+  table = kOld;
+  view.log.clear();
+  HiscoreStore stuck(kPath, faulty, [] { return kNow; });
+  EXPECT_THROW(stuck.importTable(ImportedBytes(), table, view), HiscoreError);
+  EXPECT_EQ(files.files.at(kPath), theirs);
+  EXPECT_EQ(BytesOf(table), BytesOf(kOld));
+  EXPECT_TRUE(view.log.empty());
+}
+
+// The player replaced the table: a record whose save failed before does not come back into
+// it with the next record.
+TEST_F(Store, AnImportDropsWhatWaitedForTheNextSave) {
+  FaultyFiles faulty(files);
+  auto s = store(faulty);
+  faulty.arm(FileOp::Replace, 1, 18);
+  EXPECT_THROW(enter(s, "Elobb", 950), HiscoreError);
+  ASSERT_EQ(s.pendingRecords(), 1u);
+  faulty.disarm();
+  s.importTable(ImportedBytes(), table, view);
+  EXPECT_EQ(s.pendingRecords(), 0u);
+  EXPECT_EQ(enter(s, "Uj", 6500), 2);
+  EXPECT_EQ(Describe(TableFrom(disk())), "Importalt/7000 Uj/6500 Masik/6000 Harmadik/6000 Negyedik/100");
+}
+
+// The export is the stored file's table, byte for byte, as a load reads it; a file that a
+// load cannot read is answered with the load's error, and nothing is made.
+TEST_F(Store, AnExportGivesTheStoredBytesOrTheLoadsError) {
+  struct Case {
+    const char* what;
+    std::optional<Bytes> onDisk;  // none: no file
+    const char* error;            // nullptr: exported
+  };
+  const Case cases[] = {
+      {"a table", ImportedBytes(), nullptr},
+      {"a longer file", Resized(ImportedBytes(), 200), nullptr},
+      {"no file", std::nullopt, "File not found"},
+      {"a short file", Resized(ImportedBytes(), 100), "Read beyond end of file"},
+      {"an empty file", Bytes{}, "Read beyond end of file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    files.files.clear();
+    if (c.onDisk) files.files[kPath] = *c.onDisk;
+    try {
+      const auto bytes = store().exportTable();
+      EXPECT_EQ(c.error, nullptr) << "exported";
+      EXPECT_EQ(Bytes(bytes.begin(), bytes.end()), ImportedBytes());
+    } catch (const HiscoreError& e) {
+      EXPECT_STREQ(e.what(), c.error);
+    }
+    if (c.onDisk) EXPECT_EQ(files.files.at(kPath), *c.onDisk);
+    else EXPECT_TRUE(files.files.empty());
   }
 }
 
