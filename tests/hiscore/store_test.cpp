@@ -429,19 +429,14 @@ TEST_F(Store, EveryStepOfTheFirstRunCanFailWithoutLeavingAPartFile) {
 TEST_F(Store, ARecordIsDatedWithTheMomentItWasEntered) {
   THiscoreTable dated = kOld;
   for (std::size_t i = 0; i < dated.size(); ++i) dated[i].Stamp = 44000.0 + static_cast<double>(i);
-  struct Case {
-    const char* what;
-    bool onDisk;
-    int rank;
-  };
-  for (const Case& c : {Case{"merged into the table on disk", true, 2}, Case{"no table on disk", false, 2}}) {
-    SCOPED_TRACE(c.what);
+  for (bool onDisk : {true, false}) {
+    SCOPED_TRACE(onDisk ? "merged into the table on disk" : "no table on disk");
     table = dated;
-    if (c.onDisk) disk() = BytesOf(dated);
+    if (onDisk) disk() = BytesOf(dated);
     else files.files.erase(kPath);
     clock = 46400.75;
     auto s = store();
-    ASSERT_EQ(enter(s, "Uj", 850), c.rank);
+    ASSERT_EQ(enter(s, "Uj", 850), 2);
     const THiscoreTable saved = TableFrom(disk());
     EXPECT_EQ(saved[0].Stamp, 44000.0);
     EXPECT_EQ(saved[1].Stamp, 46400.75);
