@@ -3,6 +3,7 @@
 #include "Hiscore.h"
 
 #include <cstring>
+#include <utility>
 
 namespace zaf {
 namespace {
@@ -90,15 +91,29 @@ int RankHolding(const THiscoreTable& table, std::string_view name, std::int32_t 
 HiscoreStore::HiscoreStore(std::string path, FileSystem& fs, std::function<double()> now)
     : path_(std::move(path)), fs_(fs), now_(std::move(now)) {}
 
+int HiscoreStore::enterRecord(THiscoreTable& table, int rank, std::string_view nameCp1250, std::int32_t score,
+                              HiscoreView& view) {
+  Record record{std::string(nameCp1250.substr(0, kHiscoreNameMax)), score, now_()};
+  // In memory first, as the table had it: should the save fail, the record stays there and
+  // waits for the next one.
+  InsertRecord(table, rank, record.name, score, record.stamp);
+  return saveRecord(table, std::move(record), view);
+}
+
 int HiscoreStore::SaveRecord(THiscoreTable& table, std::string_view nameCp1250, std::int32_t score,
                              HiscoreView& view) {
-  pending_.push_back({std::string(nameCp1250.substr(0, kHiscoreNameMax)), score});
+  return saveRecord(table, {std::string(nameCp1250.substr(0, kHiscoreNameMax)), score, now_()}, view);
+}
+
+int HiscoreStore::saveRecord(THiscoreTable& table, Record record, HiscoreView& view) {
+  pending_.push_back(std::move(record));
+  const Record& latest = pending_.back();
   int rank = 0;
   try {
     store([&](const THiscoreTable* onDisk) -> std::optional<THiscoreTable> {
       if (!onDisk) {
         // Nothing whole to merge with: the caller's table holds every waiting record.
-        rank = RankHolding(table, pending_.back().name, score);
+        rank = RankHolding(table, latest.name, latest.score);
         return table;
       }
       THiscoreTable merged = *onDisk;
@@ -107,7 +122,7 @@ int HiscoreStore::SaveRecord(THiscoreTable& table, std::string_view nameCp1250, 
         if (rec.maybeWritten && (rank = RankHolding(merged, rec.name, rec.score)) != 0) continue;
         rank = RecordRank(merged, rec.score);
         if (rank == 0) continue;  // other copies' records beat it meanwhile
-        InsertRecord(merged, rank, rec.name, rec.score);
+        InsertRecord(merged, rank, rec.name, rec.score, rec.stamp);
         changed = true;
       }
       if (!changed) return std::nullopt;
@@ -122,6 +137,28 @@ int HiscoreStore::SaveRecord(THiscoreTable& table, std::string_view nameCp1250, 
   pending_.clear();
   load(table, view);
   return rank;
+}
+
+void HiscoreStore::importTable(std::span<const unsigned char> bytes, THiscoreTable& table, HiscoreView& view) {
+  THiscoreTable imported{};
+  // What a load of these bytes would meet first.
+  if (bytes.size() < sizeof imported) throw HiscoreError(HiscoreError::kReadBeyondEnd);
+  std::memcpy(&imported, bytes.data(), sizeof imported);
+  // A load would read a longer file's first 160 bytes, but no copy of the game writes one.
+  if (bytes.size() > sizeof imported || !CouldBeStored(imported)) throw NotATableError();
+  store([&](const THiscoreTable*) -> std::optional<THiscoreTable> { return imported; });
+  pending_.clear();
+  load(table, view);
+}
+
+std::array<unsigned char, sizeof(THiscoreTable)> HiscoreStore::exportTable() {
+  auto file = fs_.openExisting(path_);
+  THiscoreTable read{};
+  if (!readEntries(*file, read)) throw HiscoreError(HiscoreError::kReadBeyondEnd);
+  file->close();
+  std::array<unsigned char, sizeof(THiscoreTable)> bytes{};
+  std::memcpy(bytes.data(), &read, sizeof read);
+  return bytes;
 }
 
 void HiscoreStore::load(THiscoreTable& table, HiscoreView& view) {

@@ -1,9 +1,11 @@
 // Loading and saving HISCORE.DAT: the only code that touches the file.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,17 +47,37 @@ class HiscoreStore {
   // it stays in table.
   void load(THiscoreTable& table, HiscoreView& view);
 
-  // Saves a record that the caller has already put into table: under the lock the table is
-  // read as it is on disk now (another copy of the game may have saved since), the record
-  // goes in there at the first rank whose points are below score, together with every
-  // record of this run whose save failed, and the result is written and loaded back into
-  // table and view. Returns the rank that the record got in the file, or 0 when the table
-  // on disk has no room for it any more: then nothing is written and view shows the table
-  // as it is on disk. A missing file, or one shorter than a table, gets table itself, which
-  // holds the record and everything this run has loaded.
+  // The whole entry of a record: the moment of the record is read once from the clock; the
+  // record goes into table at rank (1..5, where RecordRank put score in table) with that
+  // moment as its Stamp; then, under the lock, the table is read as it is on disk now
+  // (another copy of the game may have saved since), the record goes in there at the first
+  // rank whose points are below score, together with every record of this run whose save
+  // failed (each with its own moment), and the result is written and loaded back into table
+  // and view. Returns the rank that the record got in the file, or 0 when the table on disk
+  // has no room for it any more: then nothing is written and view shows the table as it is
+  // on disk. A missing file, or one shorter than a table, gets table itself, which holds the
+  // record and everything this run has loaded.
   // On failure table keeps the record, view is not called, and the record waits in the
   // store for the next save.
+  int enterRecord(THiscoreTable& table, int rank, std::string_view nameCp1250, std::int32_t score,
+                  HiscoreView& view);
+
+  // Transitional: the window layer's save after its own InsertRecord, until it calls
+  // enterRecord. As enterRecord without the insertion; the record's moment is this call's.
   int SaveRecord(THiscoreTable& table, std::string_view nameCp1250, std::int32_t score, HiscoreView& view);
+
+  // A whole HISCORE.DAT that the player brings, put in place of the stored table under the
+  // lock and with the same replacement as a save, then loaded into table and view. Fewer
+  // than 160 bytes fail as a load of them would ("Read beyond end of file"); more than 160,
+  // or a table the game could not have written (CouldBeStored), throw NotATableError. Either
+  // way nothing has changed. Records of this run that wait for a save are dropped once the
+  // import is written: the player has replaced the table they would have gone into.
+  void importTable(std::span<const unsigned char> bytes, THiscoreTable& table, HiscoreView& view);
+
+  // The stored file's 160 bytes as a load reads them, for the player to keep. Fails as a
+  // load does: "File not found" when there is none, "Read beyond end of file" when it is
+  // shorter than a table; a longer file gives its first 160 bytes. Nothing is created.
+  std::array<unsigned char, sizeof(THiscoreTable)> exportTable();
 
   // Records of this run that wait for a save that works.
   std::size_t pendingRecords() const { return pending_.size(); }
@@ -65,6 +87,8 @@ class HiscoreStore {
   struct Record {
     std::string name;
     std::int32_t score;
+    // The moment of the record, its Stamp in every table it goes into.
+    double stamp;
     // A save failed after it had begun to write the file in place, so the record may be
     // there already: the next save puts it in only when it does not find it.
     bool maybeWritten = false;
@@ -73,6 +97,7 @@ class HiscoreStore {
   // nothing when there is nothing to change.
   using Merge = std::function<std::optional<THiscoreTable>(const THiscoreTable* onDisk)>;
 
+  int saveRecord(THiscoreTable& table, Record record, HiscoreView& view);
   void create(THiscoreTable& table, HiscoreView& view);
   void showDefaults(THiscoreTable& table, HiscoreView& view);
   void store(const Merge& merge);

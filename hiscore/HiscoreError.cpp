@@ -23,4 +23,7 @@ std::string messageFor(int code) {
 
 HiscoreError::HiscoreError(int code) : std::runtime_error(messageFor(code)), code_(code) {}
 
+NotATableError::NotATableError()
+    : std::runtime_error(N_("Ez a fájl nem Zafirella-ranglista (HISCORE.DAT): a tárolt ranglista változatlan")) {}
+
 }  // namespace zaf

@@ -1,4 +1,5 @@
-// The I/O error of the high-score file: a code and the message the error box shows.
+// The errors of the high-score file: the I/O error, a code and the message the error box
+// shows, and the refusal of a file offered as the table that is none.
 #pragma once
 
 #include <stdexcept>
@@ -26,6 +27,14 @@ class HiscoreError : public std::runtime_error {
 
  private:
   int code_;
+};
+
+// A file offered in place of the stored table that no copy of the game could have written
+// (longer than a table, a name longer than 20, points out of order): refused as a broken
+// file is, and the stored table stays as it was. The message is the catalogue's source text.
+class NotATableError : public std::runtime_error {
+ public:
+  NotATableError();
 };
 
 }  // namespace zaf

@@ -29,7 +29,7 @@ int RecordRank(const THiscoreTable& table, std::int32_t score) {
   return 0;
 }
 
-void InsertRecord(THiscoreTable& table, int rank, std::string_view nameBytes, std::int32_t score) {
+void InsertRecord(THiscoreTable& table, int rank, std::string_view nameBytes, std::int32_t score, double stamp) {
   const auto r = static_cast<std::size_t>(rank - 1);
   for (std::size_t i = kHiscoreEntries - 1; i > r; --i) table[i] = table[i - 1];
   THiscoreRec& rec = table[r];
@@ -37,6 +37,20 @@ void InsertRecord(THiscoreTable& table, int rank, std::string_view nameBytes, st
   rec.Name[0] = static_cast<std::uint8_t>(len);
   std::memcpy(rec.Name + 1, nameBytes.data(), len);
   rec.Points = static_cast<std::uint16_t>(static_cast<std::uint32_t>(score) & 0xFFFFu);
+  rec.Stamp = stamp;
+}
+
+void InsertRecord(THiscoreTable& table, int rank, std::string_view nameBytes, std::int32_t score) {
+  InsertRecord(table, rank, nameBytes, score, table[static_cast<std::size_t>(rank - 1)].Stamp);
+}
+
+bool CouldBeStored(const THiscoreTable& table) {
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    if (table[i].Name[0] > kHiscoreNameMax) return false;
+    // A record goes in above the first entry it beats, so no entry ever beats the one above.
+    if (i > 0 && table[i].Points > table[i - 1].Points) return false;
+  }
+  return true;
 }
 
 }  // namespace zaf

@@ -57,7 +57,7 @@ bool RulesTable::click(int x, int y) {
   const auto over = game_.reveal(x, y);
   if (!over) return false;
   // The record goes in as the window layer would put it: under a name, at its rank.
-  if (over->rank != 0) InsertRecord(table_, over->rank, *Utf8ToCp1250("Szimulátor"), over->score);
+  if (over->rank != 0) InsertRecord(table_, over->rank, *Utf8ToCp1250("Szimulátor"), over->score, 0.0);
   return true;
 }
 

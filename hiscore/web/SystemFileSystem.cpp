@@ -9,6 +9,7 @@
 
 #include "FileSystem.h"
 #include "HiscoreError.h"
+#include "PageClosing.h"
 
 namespace {
 
@@ -47,10 +48,15 @@ EM_JS(void, zafStorageRemove, (const char* key), {
   try { localStorage.removeItem(UTF8ToString(key)); } catch (e) {}
 });
 
-// Whether a lock may be waited for: not while the page is being closed, when nothing that
-// waits would ever resume. Set by the page's shell.
-EM_JS(int, zafLockCanWait, (), {
-  return typeof navigator.locks !== "undefined" && !Module.zafUnloading ? 1 : 0;
+// Whether the browser offers Web Locks (it does so only to a secure page).
+EM_JS(int, zafLocksAvailable, (), {
+  return typeof navigator.locks !== "undefined" ? 1 : 0;
+});
+
+// Transitional: the page's script still says that it closes by setting Module.zafUnloading;
+// this goes once the page calls zaf::PageClosing() instead.
+EM_JS(int, zafUnloadingSet, (), {
+  return Module.zafUnloading ? 1 : 0;
 });
 
 // Waits for the Web Lock of that name and holds it until zafLockRelease(id); 0 when it was
@@ -91,6 +97,9 @@ EM_JS(double, zafLocalStamp, (), {
 // clang-format on
 
 constexpr int kLockWait = 5000;
+
+// Set by zaf::PageClosing().
+bool pageClosing = false;
 
 void check(int answer) {
   if (answer == kRefused) throw zaf::HiscoreError(zaf::HiscoreError::kAccessDenied);
@@ -140,7 +149,7 @@ class LocalStorageFiles final : public zaf::FileSystem {
   std::unique_ptr<zaf::FileLock> lock(const std::string& path) override {
     // While the page closes nothing can be waited for: the save goes ahead unlocked rather
     // than lose the name being typed.
-    if (!zafLockCanWait()) return std::make_unique<zaf::FileLock>();
+    if (pageClosing || zafUnloadingSet() || !zafLocksAvailable()) return std::make_unique<zaf::FileLock>();
     const int id = zafLockAcquire(key(path).c_str(), kLockWait);
     if (id == 0) throw zaf::HiscoreError(zaf::HiscoreError::kAccessDenied);
     return std::make_unique<Held>(id);
@@ -224,5 +233,7 @@ FileSystem& SystemFileSystem() {
 }
 
 double LocalStamp() { return zafLocalStamp(); }
+
+void PageClosing() { pageClosing = true; }
 
 }  // namespace zaf

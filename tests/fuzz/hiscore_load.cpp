@@ -43,9 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   zaf::THiscoreTable expected = table;
   const int rank = zaf::RecordRank(expected, score);
   if (rank == 0) std::abort();
-  zaf::InsertRecord(expected, rank, "Fuzz", score);
-  table = expected;
-  if (store.SaveRecord(table, "Fuzz", score, view) != rank) std::abort();
+  zaf::InsertRecord(expected, rank, "Fuzz", score, 0.0);  // the store's clock says 0
+  if (store.enterRecord(table, rank, "Fuzz", score, view) != rank) std::abort();
   const auto& merged = files.files["HISCORE.DAT"];
   if (merged.size() != sizeof table || std::memcmp(merged.data(), &expected, sizeof table) != 0 ||
       std::memcmp(&table, &expected, sizeof table) != 0)

@@ -96,10 +96,10 @@ TEST_F(HiscoreFile, LoadAndSaveKeepEveryByte) {
     auto s = store();
     s.load(table, view);
     EXPECT_EQ(tableBytes(), Bytes(original.begin(), original.begin() + 160));
-    InsertRecord(table, 1, "Uj", 9000);
-    const Bytes expected = tableBytes();
-    EXPECT_EQ(s.SaveRecord(table, "Uj", 9000, view), 1);
-    EXPECT_EQ(read(), expected);  // a longer file ends at 160
+    THiscoreTable expected = table;
+    InsertRecord(expected, 1, "Uj", 9000, kNow);
+    EXPECT_EQ(s.enterRecord(table, 1, "Uj", 9000, view), 1);
+    EXPECT_EQ(read(), BytesOf(expected));  // a longer file ends at 160
     EXPECT_EQ(filesInDir(), 1u);
   }
 }
@@ -146,7 +146,7 @@ TEST_F(HiscoreFile, DirectoryInTheWayIsAccessDenied) {
     view.log.clear();
     try {
       if (save)
-        store().SaveRecord(table, "Uj", 9000, view);
+        store().enterRecord(table, 1, "Uj", 9000, view);
       else
         store().load(table, view);
       ADD_FAILURE() << "no error";
@@ -198,14 +198,15 @@ TEST_F(HiscoreFile, FailedSaveLeavesThePreviousFileWhole) {
     const Bytes original = pattern(160);
     write(original);
     store().load(table, view);
-    InsertRecord(table, 1, "Uj", 9000);
-    const THiscoreTable inMemory = table;
+    THiscoreTable inMemory = table;
+    InsertRecord(inMemory, 1, "Uj", 9000, kNow);
     view.log.clear();
 
     FaultyFiles faulty;
+    auto s = store(faulty);
     faulty.arm(c.op, c.nth, c.code, c.shortCount);
     try {
-      store(faulty).SaveRecord(table, "Uj", 9000, view);
+      s.enterRecord(table, 1, "Uj", 9000, view);
       ADD_FAILURE() << "no error";
     } catch (const HiscoreError& e) {
       EXPECT_STREQ(e.what(), c.message);
@@ -215,10 +216,12 @@ TEST_F(HiscoreFile, FailedSaveLeavesThePreviousFileWhole) {
     EXPECT_TRUE(view.log.empty());
     EXPECT_EQ(std::memcmp(&table, &inMemory, sizeof table), 0);  // the record waits in memory
 
-    // The next save that works writes the new table.
-    store().SaveRecord(table, "Uj", 9000, view);
+    // The next save that works writes the new table, the record that waited included.
+    faulty.disarm();
+    s.enterRecord(table, 1, "Masik", 9500, view);
     EXPECT_EQ(read(), tableBytes());
-    EXPECT_EQ(table[0].Points, 9000);
+    EXPECT_EQ(table[0].Points, 9500);
+    EXPECT_EQ(table[1].Points, 9000);
   }
 }
 
@@ -243,10 +246,8 @@ TEST_F(HiscoreFile, RecordsOfTwoCopiesAreMerged) {
   THiscoreTable mine{}, theirs{};
   first.load(mine, view);
   second.load(theirs, view);
-  InsertRecord(mine, 2, "Anna", 850);
-  InsertRecord(theirs, 1, "Bea", 950);
-  EXPECT_EQ(first.SaveRecord(mine, "Anna", 850, view), 2);
-  EXPECT_EQ(second.SaveRecord(theirs, "Bea", 950, view), 1);
+  EXPECT_EQ(first.enterRecord(mine, 2, "Anna", 850, view), 2);
+  EXPECT_EQ(second.enterRecord(theirs, 1, "Bea", 950, view), 1);
   EXPECT_EQ(Describe(TableFrom(read())), "Bea/950 Elso/900 Anna/850 Masodik/800 Harmadik/700");
   EXPECT_EQ(Describe(theirs), "Bea/950 Elso/900 Anna/850 Masodik/800 Harmadik/700");
   EXPECT_EQ(filesInDir(), 1u);

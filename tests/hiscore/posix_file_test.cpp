@@ -143,8 +143,8 @@ struct PosixFile : ::testing::Test {
     THiscoreTable table{};
     RecordingView view;
     s.load(table, view);
-    if (const int rank = RecordRank(table, score)) InsertRecord(table, rank, name, score);
-    if (s.SaveRecord(table, name, score, view) == 0) return "no room";
+    const int rank = RecordRank(table, score);
+    if (rank == 0 || s.enterRecord(table, rank, name, score, view) == 0) return "no room";
     return Describe(table).find(std::string(name) + "/" + std::to_string(score)) == std::string::npos ? "not read back" : "";
   }
 };
@@ -290,8 +290,7 @@ TEST_F(PosixFile, SomethingElseThanAFileIsRefusedAtOnce) {
                     if (auto e = Throws([&] { s.load(table, view); }, HiscoreError::kAccessDenied); !e.empty())
                       return "load: " + e;
                     if (Describe(table) != kDefaults) return "table: " + Describe(table);
-                    InsertRecord(table, 1, "Uj", 9000);
-                    if (auto e = Throws([&] { s.SaveRecord(table, "Uj", 9000, view); }, HiscoreError::kAccessDenied); !e.empty())
+                    if (auto e = Throws([&] { s.enterRecord(table, 1, "Uj", 9000, view); }, HiscoreError::kAccessDenied); !e.empty())
                       return "save: " + e;
                     return std::string();
                   },
@@ -324,13 +323,12 @@ TEST_F(PosixFile, TwoProcessesSavingAtOnceKeepBothRecords) {
         THiscoreTable table{};
         RecordingView view;
         s.load(table, view);
-        InsertRecord(table, 2, name, 850);
         // The barrier: both are loaded and ready; the parent's close lets both go at once.
         char byte = 1;
         if (::write(ready[1], &byte, 1) != 1) ::_exit(3);
         if (::read(go[0], &byte, 1) != 0) ::_exit(3);
         try {
-          ::_exit(s.SaveRecord(table, name, 850, view) == 0 ? 2 : 0);
+          ::_exit(s.enterRecord(table, 2, name, 850, view) == 0 ? 2 : 0);
         } catch (const HiscoreError&) {
           ::_exit(1);
         }

@@ -3,8 +3,11 @@
 // opened, records merged with what another copy saved, and a fault at every step.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -36,22 +39,33 @@ struct Store : ::testing::Test {
   MemoryFiles files;
   RecordingView view;
   THiscoreTable table = kOld;
+  // The store's clock.
+  double clock = kNow;
 
   void SetUp() override { files.files[kPath] = BytesOf(kOld); }
-  HiscoreStore store(FileSystem& fs) { return HiscoreStore(kPath, fs, [] { return kNow; }); }
+  HiscoreStore store(FileSystem& fs) { return HiscoreStore(kPath, fs, [this] { return clock; }); }
   HiscoreStore store() { return store(files); }
   Bytes& disk() { return files.files.at(kPath); }
-  // What the window layer does before it saves: the record goes into its own table at the
-  // rank that table gives it.
-  void enter(std::string_view name, int score) {
-    if (const int rank = RecordRank(table, score)) InsertRecord(table, rank, name, score);
+  // A record entered as the window layer enters it: at the rank its table gives it.
+  int enter(HiscoreStore& s, std::string_view name, int score) {
+    const int rank = RecordRank(table, score);
+    if (rank == 0) {
+      ADD_FAILURE() << "the fixture's score makes no record";
+      return -1;
+    }
+    return s.enterRecord(table, rank, name, score, view);
+  }
+  // table as the window layer holds it once the record is in, before any save.
+  THiscoreTable withRecord(std::string_view name, int score) const {
+    THiscoreTable t = table;
+    InsertRecord(t, RecordRank(t, score), name, score, clock);
+    return t;
   }
 };
 
 TEST_F(Store, ARecordIsReadMergedAndRenamedUnderTheLock) {
   auto s = store();
-  enter("Uj", 850);
-  EXPECT_EQ(s.SaveRecord(table, "Uj", 850, view), 2);
+  EXPECT_EQ(enter(s, "Uj", 850), 2);
   EXPECT_EQ(Describe(TableFrom(disk())), "Elso/900 Uj/850 Masodik/800 Harmadik/700 Negyedik/600");
   // The table on disk is read and replaced while the lock is held; the read handle is
   // closed before the rename (Windows refuses to replace an open file); the new file is on
@@ -70,8 +84,7 @@ TEST_F(Store, AFolderThatTakesNoNewFileGetsTheTableWrittenInPlace) {
   disk() = longer;
   files.folderWritable = false;
   auto s = store();
-  enter("Uj", 950);
-  EXPECT_EQ(s.SaveRecord(table, "Uj", 950, view), 1);
+  EXPECT_EQ(enter(s, "Uj", 950), 1);
   EXPECT_EQ(disk(), BytesOf(table));  // 160 bytes: the tail of the longer file is cut
   EXPECT_EQ(files.journal, (Lines{"lock HISCORE.DAT", "open HISCORE.DAT", "close HISCORE.DAT",
                                   "open HISCORE.DAT", "truncate HISCORE.DAT", "sync HISCORE.DAT",
@@ -84,8 +97,7 @@ TEST_F(Store, ARefusedRenameFallsBackToWritingInPlace) {
   FaultyFiles faulty(files);
   faulty.arm(FileOp::Replace, 1, HiscoreError::kAccessDenied);
   auto s = store(faulty);
-  enter("Uj", 550);
-  EXPECT_EQ(s.SaveRecord(table, "Uj", 550, view), 5);
+  EXPECT_EQ(enter(s, "Uj", 550), 5);
   EXPECT_EQ(Describe(TableFrom(disk())), "Elso/900 Masodik/800 Harmadik/700 Negyedik/600 Uj/550");
   EXPECT_EQ(files.files.size(), 1u);  // the temporary file is gone
 }
@@ -95,8 +107,7 @@ TEST_F(Store, ASaveWritesThroughALinkToTheFileItNames) {
   files.files["shared/T.DAT"] = BytesOf(kOld);
   files.links[kPath] = "shared/T.DAT";
   auto s = store();
-  enter("Uj", 950);
-  s.SaveRecord(table, "Uj", 950, view);
+  enter(s, "Uj", 950);
   EXPECT_EQ(files.links.at(kPath), "shared/T.DAT");
   EXPECT_EQ(TableFrom(files.files.at("shared/T.DAT"))[0].Points, 950);
   EXPECT_EQ(files.files.count(kPath), 0u);
@@ -159,8 +170,7 @@ TEST_F(Store, SomethingElseThanAFileIsRefusedLikeAFileWithoutRights) {
     EXPECT_EQ(e.code(), HiscoreError::kAccessDenied);
   }
   EXPECT_EQ(view.log.size(), 1u);
-  enter("Uj", 950);
-  EXPECT_THROW(s.SaveRecord(table, "Uj", 950, view), HiscoreError);
+  EXPECT_THROW(enter(s, "Uj", 9000), HiscoreError);
   EXPECT_TRUE(files.files.empty());
   EXPECT_EQ(files.others.count(kPath), 1u);
 }
@@ -191,8 +201,7 @@ TEST_F(Store, ARecordIsMergedIntoWhatAnotherCopySaved) {
     disk() = BytesOf(c.onDisk);
     view.log.clear();
     auto s = store();
-    enter("Uj", c.score);
-    EXPECT_EQ(s.SaveRecord(table, "Uj", c.score, view), c.rank);
+    EXPECT_EQ(enter(s, "Uj", c.score), c.rank);
     EXPECT_EQ(Describe(TableFrom(disk())), c.file);
     EXPECT_EQ(Describe(table), c.file);
     EXPECT_EQ(view.log, Lines{std::string("table ") + c.file});
@@ -203,9 +212,7 @@ TEST_F(Store, NoRoomLeftWritesNothingAndShowsTheTableOnDisk) {
   const THiscoreTable theirs = TableOf({{"A", 990}, {"B", 980}, {"C", 970}, {"D", 960}, {"E", 950}});
   disk() = BytesOf(theirs);
   auto s = store();
-  enter("Uj", 850);
-  files.journal.clear();
-  EXPECT_EQ(s.SaveRecord(table, "Uj", 850, view), 0);
+  EXPECT_EQ(enter(s, "Uj", 850), 0);
   EXPECT_EQ(disk(), BytesOf(theirs));
   EXPECT_EQ(files.journal, (Lines{"lock HISCORE.DAT", "open HISCORE.DAT", "close HISCORE.DAT", "unlock HISCORE.DAT",
                                   "open HISCORE.DAT", "close HISCORE.DAT"}));
@@ -228,8 +235,7 @@ TEST_F(Store, AMissingOrShortFileGetsTheTableInMemory) {
         disk().resize(size);
       }
       auto s = store();
-      enter("Uj", 850);
-      EXPECT_EQ(s.SaveRecord(table, "Uj", 850, view), 2);
+      EXPECT_EQ(enter(s, "Uj", 850), 2);
       EXPECT_EQ(Describe(TableFrom(disk())), "Elso/900 Uj/850 Masodik/800 Harmadik/700 Negyedik/600");
       EXPECT_EQ(disk().size(), 160u);
       EXPECT_EQ(files.files.size(), 1u);
@@ -239,13 +245,14 @@ TEST_F(Store, AMissingOrShortFileGetsTheTableInMemory) {
 
 // The window layer keeps a record whose save failed in its table; the next record's save,
 // later in the same run, must still bring it to the file, once.
+// Each record keeps the moment it was entered, through the failure and the retry.
 TEST_F(Store, ARecordWhoseSaveFailedIsWrittenByTheNextSave) {
   FaultyFiles faulty(files);
   auto s = store(faulty);
   faulty.arm(FileOp::Replace, 1, 18);
-  enter("Elobb", 950);
-  const THiscoreTable inMemory = table;
-  EXPECT_THROW(s.SaveRecord(table, "Elobb", 950, view), HiscoreError);
+  clock = kNow + 0.25;
+  const THiscoreTable inMemory = withRecord("Elobb", 950);
+  EXPECT_THROW(enter(s, "Elobb", 950), HiscoreError);
   EXPECT_EQ(BytesOf(table), BytesOf(inMemory));  // the record stays in memory
   EXPECT_TRUE(view.log.empty());                 // the labels show the old table
   EXPECT_EQ(disk(), BytesOf(kOld));
@@ -254,13 +261,14 @@ TEST_F(Store, ARecordWhoseSaveFailedIsWrittenByTheNextSave) {
   // Meanwhile another copy saved a record of its own.
   disk() = BytesOf(TableOf({{"Masik", 990}, {"Elso", 900}, {"Masodik", 800}, {"Harmadik", 700}, {"Negyedik", 600}}));
   faulty.disarm();
-  enter("Utana", 820);
-  EXPECT_EQ(s.SaveRecord(table, "Utana", 820, view), 4);
+  clock = kNow + 1.5;
+  EXPECT_EQ(enter(s, "Utana", 820), 4);
   EXPECT_EQ(Describe(TableFrom(disk())), "Masik/990 Elobb/950 Elso/900 Utana/820 Masodik/800");
+  EXPECT_EQ(TableFrom(disk())[1].Stamp, kNow + 0.25);
+  EXPECT_EQ(TableFrom(disk())[3].Stamp, kNow + 1.5);
   EXPECT_EQ(s.pendingRecords(), 0u);
 
-  enter("Harmadszor", 810);
-  s.SaveRecord(table, "Harmadszor", 810, view);
+  enter(s, "Harmadszor", 810);
   EXPECT_EQ(Describe(TableFrom(disk())), "Masik/990 Elobb/950 Elso/900 Utana/820 Harmadszor/810");
 }
 
@@ -270,13 +278,11 @@ TEST_F(Store, ALoadKeepsWhatWaitsForTheNextSave) {
   FaultyFiles faulty(files);
   auto s = store(faulty);
   faulty.arm(FileOp::Write, 2, HiscoreError::kDiskFull);
-  enter("Elobb", 950);
-  EXPECT_THROW(s.SaveRecord(table, "Elobb", 950, view), HiscoreError);
+  EXPECT_THROW(enter(s, "Elobb", 950), HiscoreError);
   faulty.disarm();
   s.load(table, view);
   EXPECT_EQ(s.pendingRecords(), 1u);
-  enter("Utana", 820);
-  s.SaveRecord(table, "Utana", 820, view);
+  enter(s, "Utana", 820);
   EXPECT_EQ(s.pendingRecords(), 0u);
   EXPECT_EQ(Describe(TableFrom(disk())), "Elobb/950 Elso/900 Utana/820 Masodik/800 Harmadik/700");
 }
@@ -311,8 +317,7 @@ TEST(StoreRace, AFileMadeByAnotherCopyMeanwhileIsNeverReplaced) {
     files.theirs = BytesOf(theirs);
     RecordingView view;
     THiscoreTable table = kOld;
-    InsertRecord(table, 1, "Uj", 950);
-    EXPECT_EQ(HiscoreStore(kPath, files, [] { return kNow; }).SaveRecord(table, "Uj", 950, view), 2);
+    EXPECT_EQ(HiscoreStore(kPath, files, [] { return kNow; }).enterRecord(table, 1, "Uj", 950, view), 2);
     EXPECT_EQ(Describe(TableFrom(files.files.at(kPath))), "Masik/990 Uj/950 A/900 B/800 C/700");
     EXPECT_EQ(files.files.size(), 1u);
   }
@@ -323,9 +328,7 @@ TEST(StoreRace, AFileMadeByAnotherCopyMeanwhileIsNeverReplaced) {
 // the record is never lost: it is on disk, or it waits in the store and the next save
 // brings it there, once. A renaming save leaves the old file or the new one, never a mix.
 TEST_F(Store, EveryStepOfARecordSaveCanFailWithoutLosingIt) {
-  THiscoreTable withRecord = kOld;
-  InsertRecord(withRecord, 1, "Uj", 950);
-  const Bytes renamed = BytesOf(withRecord);
+  const Bytes renamed = BytesOf(withRecord("Uj", 950));
   for (bool inPlace : {false, true}) {
     FaultyFiles faulty(files);
     files.folderWritable = !inPlace;
@@ -335,9 +338,8 @@ TEST_F(Store, EveryStepOfARecordSaveCanFailWithoutLosingIt) {
       disk() = BytesOf(kOld);
       table = kOld;
       auto s = store(faulty);
-      enter("Uj", 950);
       faulty.disarm();
-      s.SaveRecord(table, "Uj", 950, view);
+      enter(s, "Uj", 950);
       for (FileOp op : kFileOps) steps[op] = faulty.calls(op);
     }
     ASSERT_EQ(steps[FileOp::Replace], inPlace ? 0 : 1);
@@ -353,11 +355,10 @@ TEST_F(Store, EveryStepOfARecordSaveCanFailWithoutLosingIt) {
           table = kOld;
           view.log.clear();
           auto s = store(faulty);
-          enter("Uj", 950);
-          const THiscoreTable inMemory = table;
+          const THiscoreTable inMemory = withRecord("Uj", 950);
           faulty.arm(op, nth, 32, shortCount);
           try {
-            s.SaveRecord(table, "Uj", 950, view);
+            enter(s, "Uj", 950);
             // Only a short read of the table to merge with goes on: the table in memory,
             // which holds the record, is the base then.
             EXPECT_TRUE(shortCount && op == FileOp::Read && nth <= 5) << "no error";
@@ -380,12 +381,12 @@ TEST_F(Store, EveryStepOfARecordSaveCanFailWithoutLosingIt) {
           // The next save that works has both records, the first one once. (A write in
           // place that came up short has left a torn table, which is why the renaming
           // save comes first wherever the folder allows it.)
+          // (A score that beats even the defaults, which the labels show after a failed load.)
           faulty.disarm();
-          enter("Masik", 940);
-          s.SaveRecord(table, "Masik", 940, view);
+          enter(s, "Masik", 9400);
           EXPECT_EQ(s.pendingRecords(), 0u);
           if (inPlace && op == FileOp::Write && shortCount) continue;
-          EXPECT_EQ(Describe(TableFrom(disk())), "Uj/950 Masik/940 Elso/900 Masodik/800 Harmadik/700");
+          EXPECT_EQ(Describe(TableFrom(disk())), "Masik/9400 Uj/950 Elso/900 Masodik/800 Harmadik/700");
         }
       }
     }
@@ -418,6 +419,227 @@ TEST_F(Store, EveryStepOfTheFirstRunCanFailWithoutLeavingAPartFile) {
         EXPECT_EQ(files.files.at(kPath), BytesOf(DefaultTable(kNow)));
       }
     }
+  }
+}
+
+// The date of a record is the moment it was entered, read from the store's clock, whether
+// it goes into the table on disk or the table in memory is written; every entry it pushed
+// down keeps its own. (Once the new entry kept the date of the slot it took, which put an
+// imported entry's year on a record made today.)
+TEST_F(Store, ARecordIsDatedWithTheMomentItWasEntered) {
+  THiscoreTable dated = kOld;
+  for (std::size_t i = 0; i < dated.size(); ++i) dated[i].Stamp = 44000.0 + static_cast<double>(i);
+  for (bool onDisk : {true, false}) {
+    SCOPED_TRACE(onDisk ? "merged into the table on disk" : "no table on disk");
+    table = dated;
+    if (onDisk) disk() = BytesOf(dated);
+    else files.files.erase(kPath);
+    clock = 46400.75;
+    auto s = store();
+    ASSERT_EQ(enter(s, "Uj", 850), 2);
+    const THiscoreTable saved = TableFrom(disk());
+    EXPECT_EQ(saved[0].Stamp, 44000.0);
+    EXPECT_EQ(saved[1].Stamp, 46400.75);
+    EXPECT_EQ(saved[2].Stamp, 44001.0);
+    EXPECT_EQ(saved[3].Stamp, 44002.0);
+    EXPECT_EQ(saved[4].Stamp, 44003.0);
+    EXPECT_EQ(BytesOf(table), BytesOf(saved));
+  }
+}
+
+const THiscoreTable kImported =
+    TableOf({{"Importalt", 7000}, {"Masik", 6000}, {"Harmadik", 6000}, {"Negyedik", 100}, {"", 0}}, 45123.25);
+
+Bytes ImportedBytes() {
+  THiscoreTable t = kImported;
+  // Every byte of the file travels: a reserved byte and the tail of an older name too.
+  t[1].Reserved = 0x5A;
+  t[2].Name[19] = 'x';
+  return BytesOf(t);
+}
+
+Bytes Resized(Bytes bytes, std::size_t size) {
+  bytes.resize(size, 0);
+  return bytes;
+}
+
+// A file the player brings in place of the table: what could be a table is put in place
+// under the lock, replacing the old file whole, and shown; anything else is answered as a
+// load of it would be, or refused, and leaves the stored table, the one in memory and the
+// labels as they were.
+TEST_F(Store, AnImportedFileReplacesTheTableOrChangesNothing) {
+  Bytes garbage(160);
+  const std::string_view page = "<!DOCTYPE html><html><head><title>Not a table</title></head></html>\n";
+  for (std::size_t i = 0; i < garbage.size(); ++i) garbage[i] = static_cast<unsigned char>(page[i % page.size()]);
+  Bytes longName = ImportedBytes();
+  longName[3 * sizeof(THiscoreRec)] = 21;
+  const char* const kRefused = "Ez a fájl nem Zafirella-ranglista (HISCORE.DAT): a tárolt ranglista változatlan";
+  const char* const kShort = "Read beyond end of file";
+  struct Case {
+    const char* what;
+    Bytes bytes;
+    const char* error;  // nullptr: taken
+  };
+  const Case cases[] = {
+      {"a table", ImportedBytes(), nullptr},
+      {"an empty file", {}, kShort},
+      {"a short file", Resized(ImportedBytes(), 159), kShort},
+      {"a long file", Resized(ImportedBytes(), 161), kRefused},
+      {"garbage", garbage, kRefused},
+      {"a name longer than 20", longName, kRefused},
+      {"scores out of order", BytesOf(TableOf({{"A", 500}, {"B", 900}, {"C", 800}, {"D", 700}, {"E", 600}})), kRefused},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    disk() = BytesOf(kOld);
+    table = kOld;
+    view.log.clear();
+    files.journal.clear();
+    auto s = store();
+    try {
+      s.importTable(c.bytes, table, view);
+      EXPECT_EQ(c.error, nullptr) << "taken";
+    } catch (const HiscoreError& e) {
+      EXPECT_STREQ(e.what(), c.error);
+      EXPECT_EQ(e.code(), HiscoreError::kReadBeyondEnd);
+    } catch (const NotATableError& e) {
+      EXPECT_STREQ(e.what(), c.error);
+    }
+    if (c.error) {
+      EXPECT_EQ(disk(), BytesOf(kOld));
+      EXPECT_EQ(BytesOf(table), BytesOf(kOld));
+      EXPECT_TRUE(view.log.empty());
+      EXPECT_TRUE(files.journal.empty());
+    } else {
+      EXPECT_EQ(disk(), c.bytes);
+      EXPECT_EQ(BytesOf(table), c.bytes);
+      EXPECT_EQ(view.log, Lines{"table " + Describe(kImported)});
+      EXPECT_EQ(files.journal, (Lines{"lock HISCORE.DAT", "open HISCORE.DAT", "close HISCORE.DAT",
+                                      "create HISCORE.DAT.tmp1", "sync HISCORE.DAT.tmp1", "close HISCORE.DAT.tmp1",
+                                      "replace HISCORE.DAT.tmp1 HISCORE.DAT", "unlock HISCORE.DAT",
+                                      "open HISCORE.DAT", "close HISCORE.DAT"}));
+    }
+    EXPECT_EQ(files.files.size(), 1u);
+  }
+}
+
+// Where a save would write, an import writes: over a missing file, into a folder that takes
+// no new file (in place), through a link to the file it names.
+TEST_F(Store, AnImportIsWrittenWhereASaveWouldBe) {
+  {
+    SCOPED_TRACE("no stored table yet");
+    files.files.clear();
+    store().importTable(ImportedBytes(), table, view);
+    EXPECT_EQ(files.files.at(kPath), ImportedBytes());
+    EXPECT_EQ(std::count(view.log.begin(), view.log.end(), "firstRun"), 0);
+  }
+  {
+    SCOPED_TRACE("a folder that takes no new file");
+    files.files.clear();
+    files.files[kPath] = Resized(BytesOf(kOld), 200);
+    files.folderWritable = false;
+    store().importTable(ImportedBytes(), table, view);
+    EXPECT_EQ(disk(), ImportedBytes());
+    files.folderWritable = true;
+  }
+  {
+    SCOPED_TRACE("a link");
+    files.files.clear();
+    files.files["shared/T.DAT"] = BytesOf(kOld);
+    files.links[kPath] = "shared/T.DAT";
+    store().importTable(ImportedBytes(), table, view);
+    EXPECT_EQ(files.files.at("shared/T.DAT"), ImportedBytes());
+    EXPECT_EQ(files.links.at(kPath), "shared/T.DAT");
+    EXPECT_EQ(files.files.size(), 1u);
+  }
+}
+
+// Another copy of the game holds the lock: the import waits for it, as a save does, and
+// then replaces what that copy saved; a holder that never lets go fails the import with the
+// lock's error and leaves that copy's table.
+class HeldFiles : public MemoryFiles {
+ public:
+  // What the other copy does before it lets go of the lock.
+  std::function<void()> holder;
+  std::unique_ptr<FileLock> lock(const std::string& path) override {
+    if (holder) std::exchange(holder, {})();
+    return MemoryFiles::lock(path);
+  }
+};
+
+TEST(StoreImport, AnImportWaitsForTheLockAsASaveDoes) {
+  const Bytes theirs = BytesOf(TableOf({{"Masik", 990}, {"A", 900}, {"B", 800}, {"C", 700}, {"D", 600}}));
+  HeldFiles files;
+  files.files[kPath] = BytesOf(kOld);
+  files.holder = [&] {
+    files.files[kPath] = theirs;
+    files.journal.push_back("the other copy saves and lets go");
+  };
+  RecordingView view;
+  THiscoreTable table = kOld;
+  HiscoreStore s(kPath, files, [] { return kNow; });
+  s.importTable(ImportedBytes(), table, view);
+  EXPECT_EQ(files.files.at(kPath), ImportedBytes());
+  ASSERT_GE(files.journal.size(), 2u);
+  EXPECT_EQ(files.journal[0], "the other copy saves and lets go");
+  EXPECT_EQ(files.journal[1], "lock HISCORE.DAT");
+
+  // The holder is stuck: the lock gives up with the system's error, as for a save.
+  FaultyFiles faulty(files);
+  files.files[kPath] = theirs;
+  faulty.arm(FileOp::Lock, 1, HiscoreError::kAccessDenied);
+  table = kOld;
+  view.log.clear();
+  HiscoreStore stuck(kPath, faulty, [] { return kNow; });
+  EXPECT_THROW(stuck.importTable(ImportedBytes(), table, view), HiscoreError);
+  EXPECT_EQ(files.files.at(kPath), theirs);
+  EXPECT_EQ(BytesOf(table), BytesOf(kOld));
+  EXPECT_TRUE(view.log.empty());
+}
+
+// The player replaced the table: a record whose save failed before does not come back into
+// it with the next record.
+TEST_F(Store, AnImportDropsWhatWaitedForTheNextSave) {
+  FaultyFiles faulty(files);
+  auto s = store(faulty);
+  faulty.arm(FileOp::Replace, 1, 18);
+  EXPECT_THROW(enter(s, "Elobb", 950), HiscoreError);
+  ASSERT_EQ(s.pendingRecords(), 1u);
+  faulty.disarm();
+  s.importTable(ImportedBytes(), table, view);
+  EXPECT_EQ(s.pendingRecords(), 0u);
+  EXPECT_EQ(enter(s, "Uj", 6500), 2);
+  EXPECT_EQ(Describe(TableFrom(disk())), "Importalt/7000 Uj/6500 Masik/6000 Harmadik/6000 Negyedik/100");
+}
+
+// The export is the stored file's table, byte for byte, as a load reads it; a file that a
+// load cannot read is answered with the load's error, and nothing is made.
+TEST_F(Store, AnExportGivesTheStoredBytesOrTheLoadsError) {
+  struct Case {
+    const char* what;
+    std::optional<Bytes> onDisk;  // none: no file
+    const char* error;            // nullptr: exported
+  };
+  const Case cases[] = {
+      {"a table", ImportedBytes(), nullptr},
+      {"a longer file", Resized(ImportedBytes(), 200), nullptr},
+      {"no file", std::nullopt, "File not found"},
+      {"a short file", Resized(ImportedBytes(), 100), "Read beyond end of file"},
+      {"an empty file", Bytes{}, "Read beyond end of file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    files.files.clear();
+    if (c.onDisk) files.files[kPath] = *c.onDisk;
+    try {
+      const auto bytes = store().exportTable();
+      EXPECT_EQ(c.error, nullptr) << "exported";
+      EXPECT_EQ(Bytes(bytes.begin(), bytes.end()), ImportedBytes());
+    } catch (const HiscoreError& e) {
+      EXPECT_STREQ(e.what(), c.error);
+    }
+    if (c.onDisk) EXPECT_EQ(files.files.at(kPath), *c.onDisk);
+    else EXPECT_TRUE(files.files.empty());
   }
 }
 

@@ -98,11 +98,11 @@ int record(const std::string& name, int score, const std::string& path) {
   THiscoreTable table{};
   RecordingView view;
   store.load(table, view);
-  if (const int rank = RecordRank(table, score)) InsertRecord(table, rank, name, score);
+  const int rank = RecordRank(table, score);
   sayReady();
   waitForEndOfInput();
   try {
-    return store.SaveRecord(table, name, score, view) != 0 ? 0 : 3;
+    return rank != 0 && store.enterRecord(table, rank, name, score, view) != 0 ? 0 : 3;
   } catch (const HiscoreError& e) {
     std::fprintf(stderr, "%s: %s\n", name.c_str(), e.what());
     return 1;
@@ -153,8 +153,8 @@ class HiscoreWine : public ::testing::Test {
   }
   // This copy of the game: loaded, with a record entered as the window layer does.
   int saveRecord(HiscoreStore& s, std::string_view name, int score) {
-    if (const int rank = RecordRank(table_, score)) InsertRecord(table_, rank, name, score);
-    return s.SaveRecord(table_, name, score, view_);
+    const int rank = RecordRank(table_, score);
+    return rank == 0 ? 0 : s.enterRecord(table_, rank, name, score, view_);
   }
 
   std::string dir_, path_;
@@ -312,8 +312,7 @@ TEST(HiscoreWineLink, ATableBehindTheHostsLinkIsWrittenWhereItPoints) {
   THiscoreTable table{};
   RecordingView view;
   s.load(table, view);
-  InsertRecord(table, 1, "Uj", 9000);
-  EXPECT_EQ(s.SaveRecord(table, "Uj", 9000, view), 1);
+  EXPECT_EQ(s.enterRecord(table, 1, "Uj", 9000, view), 1);
   EXPECT_EQ(TableFrom(ReadAll("hiscore-link\\shared\\TABLE.DAT"))[0].Points, 9000);
 }
 
