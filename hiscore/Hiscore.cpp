@@ -100,11 +100,6 @@ int HiscoreStore::enterRecord(THiscoreTable& table, int rank, std::string_view n
   return saveRecord(table, std::move(record), view);
 }
 
-int HiscoreStore::SaveRecord(THiscoreTable& table, std::string_view nameCp1250, std::int32_t score,
-                             HiscoreView& view) {
-  return saveRecord(table, {std::string(nameCp1250.substr(0, kHiscoreNameMax)), score, now_()}, view);
-}
-
 int HiscoreStore::saveRecord(THiscoreTable& table, Record record, HiscoreView& view) {
   pending_.push_back(std::move(record));
   const Record& latest = pending_.back();

@@ -62,10 +62,6 @@ class HiscoreStore {
   int enterRecord(THiscoreTable& table, int rank, std::string_view nameCp1250, std::int32_t score,
                   HiscoreView& view);
 
-  // Transitional: the window layer's save after its own InsertRecord, until it calls
-  // enterRecord. As enterRecord without the insertion; the record's moment is this call's.
-  int SaveRecord(THiscoreTable& table, std::string_view nameCp1250, std::int32_t score, HiscoreView& view);
-
   // A whole HISCORE.DAT that the player brings, put in place of the stored table under the
   // lock and with the same replacement as a save, then loaded into table and view. Fewer
   // than 160 bytes fail as a load of them would ("Read beyond end of file"); more than 160,

@@ -40,10 +40,6 @@ void InsertRecord(THiscoreTable& table, int rank, std::string_view nameBytes, st
   rec.Stamp = stamp;
 }
 
-void InsertRecord(THiscoreTable& table, int rank, std::string_view nameBytes, std::int32_t score) {
-  InsertRecord(table, rank, nameBytes, score, table[static_cast<std::size_t>(rank - 1)].Stamp);
-}
-
 bool CouldBeStored(const THiscoreTable& table) {
   for (std::size_t i = 0; i < table.size(); ++i) {
     if (table[i].Name[0] > kHiscoreNameMax) return false;

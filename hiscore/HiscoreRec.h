@@ -47,10 +47,6 @@ int RecordRank(const THiscoreTable& table, std::int32_t score);
 // becomes stamp: the moment of the record, not the date of the entry it pushed down.
 void InsertRecord(THiscoreTable& table, int rank, std::string_view nameBytes, std::int32_t score, double stamp);
 
-// Transitional: the window layer's record entry until it calls HiscoreStore::enterRecord.
-// As above, but the slot keeps its old Stamp.
-void InsertRecord(THiscoreTable& table, int rank, std::string_view nameBytes, std::int32_t score);
-
 // Whether the game could have written this table: every length byte within 20 and the
 // points best first (equal points may follow each other). The other bytes are never checked:
 // the reserved byte, the bytes after a name and the stamps may hold anything.

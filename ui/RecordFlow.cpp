@@ -20,13 +20,11 @@ void RecordFlow::gameOver(const zaf::GameOver& over) {
 void RecordFlow::nameEntered(const zaf::GameOver& over) {
   // The name box only ever holds what the file can hold (Form::editChanged and the name rule).
   const std::string bytes = zaf::Utf8ToCp1250(name_.name()).value_or(std::string());
-  // In memory first, as the table had it: should the save fail, the record stays there and
-  // waits for the next one.
-  zaf::InsertRecord(table_, over.rank, bytes, over.score);
-  // The save merges with the file as it is now, so that a record another copy of the game
-  // saved meanwhile is kept; what the side panel then shows is the file's table. A failed
-  // save is reported, and no summary follows.
-  store_.SaveRecord(table_, bytes, over.score, view_);
+  // In memory first, dated now: should the save fail, the record stays there and waits for
+  // the next one. The save merges with the file as it is now, so that a record another copy
+  // of the game saved meanwhile is kept; what the side panel then shows is the file's table.
+  // A failed save is reported, and no summary follows.
+  store_.enterRecord(table_, over.rank, bytes, over.score, view_);
   summary_.show(game_.totals());
 }
 

@@ -28,4 +28,6 @@ void Session::tick() { game_.tick(); }
 
 void Session::reloadTable() { store_.load(table_, view_); }
 
+void Session::importTable(std::span<const unsigned char> bytes) { store_.importTable(bytes, table_, view_); }
+
 }  // namespace zaf::ui

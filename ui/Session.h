@@ -3,6 +3,9 @@
 // from.
 #pragma once
 
+#include <array>
+#include <span>
+
 #include "FileSystem.h"
 #include "Game.h"
 #include "Hiscore.h"
@@ -36,6 +39,11 @@ class Session {
   // The stored table changed outside this run (imported, or saved by another copy of the
   // game): it is read again and shown.
   void reloadTable();
+  // A HISCORE.DAT the player brings, put in place of the stored table and shown; a file that
+  // is no table the game could have written is refused, and nothing changes.
+  void importTable(std::span<const unsigned char> bytes);
+  // The stored table's 160 bytes, for the player to keep.
+  std::array<unsigned char, sizeof(zaf::THiscoreTable)> exportTable() { return store_.exportTable(); }
 
   const zaf::Game& game() const { return game_; }
   const zaf::THiscoreTable& table() const { return table_; }

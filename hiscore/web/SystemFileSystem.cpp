@@ -53,12 +53,6 @@ EM_JS(int, zafLocksAvailable, (), {
   return typeof navigator.locks !== "undefined" ? 1 : 0;
 });
 
-// Transitional: the page's script still says that it closes by setting Module.zafUnloading;
-// this goes once the page calls zaf::PageClosing() instead.
-EM_JS(int, zafUnloadingSet, (), {
-  return Module.zafUnloading ? 1 : 0;
-});
-
 // Waits for the Web Lock of that name and holds it until zafLockRelease(id); 0 when it was
 // not granted within the time given (another tab stuck while holding it).
 EM_ASYNC_JS(int, zafLockAcquire, (const char* name, int milliseconds), {
@@ -149,7 +143,7 @@ class LocalStorageFiles final : public zaf::FileSystem {
   std::unique_ptr<zaf::FileLock> lock(const std::string& path) override {
     // While the page closes nothing can be waited for: the save goes ahead unlocked rather
     // than lose the name being typed.
-    if (pageClosing || zafUnloadingSet() || !zafLocksAvailable()) return std::make_unique<zaf::FileLock>();
+    if (pageClosing || !zafLocksAvailable()) return std::make_unique<zaf::FileLock>();
     const int id = zafLockAcquire(key(path).c_str(), kLockWait);
     if (id == 0) throw zaf::HiscoreError(zaf::HiscoreError::kAccessDenied);
     return std::make_unique<Held>(id);

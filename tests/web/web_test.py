@@ -26,6 +26,23 @@ def names_and_points(data):
             for i in range(5)]
 
 
+def wait_for(condition, timeout=20):
+    deadline = time.time() + timeout
+    while not condition():
+        if time.time() > deadline:
+            raise AssertionError("waited in vain")
+        time.sleep(0.05)
+
+
+def best_hunters(page):
+    """The side panel's table of the five best as the page shows it, pixel for pixel."""
+    layout = page.layout()
+    shot = page.screenshot()
+    left, top = layout.device(38, 524)
+    right, bottom = layout.device(250, 640)
+    return shot.crop((left, top, right, bottom)).convert("RGB").tobytes()
+
+
 # Ranks 3 to 5 at 0 points: any positive score is a record.
 OPEN_TABLE = b"".join(entry("Kalandor", 60000 if rank <= 2 else 0) for rank in range(1, 6))
 
@@ -230,39 +247,79 @@ class ImportExport(WebTest):
         return self.page.eval("(() => { const r = document.getElementById('menu-button').getBoundingClientRect();"
                               " return [r.x + r.width / 2, r.y + r.height / 2]; })()")
 
-    def load(self, data):
+    def load(self, data, page=None):
+        page = page or self.page
         path = os.path.join(tempfile.mkdtemp(prefix="zafirella-upload-"), "HISCORE.DAT")
         with open(path, "wb") as f:
             f.write(data)
-        doc = self.page.send("DOM.getDocument")["root"]["nodeId"]
-        node = self.page.send("DOM.querySelector", {"nodeId": doc, "selector": "#import-file"})["nodeId"]
-        self.page.send("DOM.setFileInputFiles", {"nodeId": node, "files": [path]})
-        time.sleep(0.3)
-        self.page.settle()
+        doc = page.send("DOM.getDocument")["root"]["nodeId"]
+        node = page.send("DOM.querySelector", {"nodeId": doc, "selector": "#import-file"})["nodeId"]
+        page.send("DOM.setFileInputFiles", {"nodeId": node, "files": [path]})
 
     def error(self):
         return self.page.eval("document.getElementById('error').classList.contains('open') ? "
                               "document.getElementById('error-text').textContent : ''")
 
-    def test_a_table_goes_in_and_out_byte_for_byte(self):
+    def test_a_table_goes_in_and_out_byte_for_byte_and_shows_at_once(self):
         self.assertEqual(self.export(), self.page.table())
         mine = b"".join(entry(n, p, 46000.5 + p) for n, p in
                         (("Őrző Ödön", 9000), ("Šárka", 7000), ("Kalandor", 3000), ("Łucja", 200), ("", 0)))
         mine = mine[:21] + b"\x7f" + mine[22:]  # the reserved byte travels too
+        before = best_hunters(self.page)
+        self.page.eval("window.notReloaded = true")
         self.load(mine)
+        wait_for(lambda: self.page.table() == mine)
+        self.page.settle()
         self.assertEqual(self.error(), "")
-        self.assertEqual(self.page.table(), mine)
+        self.assertTrue(self.page.eval("window.notReloaded === true"), "the page was loaded again")
+        shown = best_hunters(self.page)
+        self.assertNotEqual(shown, before, "the side panel still shows the old table")
+        # What a fresh page shows of the stored table, this page shows already.
+        fresh = self.browser.page(*self.size)
+        fresh.goto(self.site.url)
+        fresh.wait_game()
+        fresh.settle()
+        self.assertEqual(best_hunters(fresh), shown)
+        self.page.send("Page.bringToFront")
         self.shot("imported.png")
         self.assertEqual(self.export(), mine)
 
-    def test_a_file_that_is_no_table_is_refused(self):
+    def test_a_file_that_is_no_table_is_refused_with_the_stores_words(self):
         before = self.page.table()
-        for broken in (b"not a table", OPEN_TABLE + b"\0", bytes([30]) + OPEN_TABLE[1:]):
-            with self.subTest(size=len(broken)):
+        garbage = bytes((i * 37 + 11) % 256 for i in range(160))
+        unordered = b"".join(entry("Kalandor", p) for p in (1000, 5000, 3000, 2000, 1000))
+        for what, broken, said in (("empty", b"", "Read beyond end of file"),
+                                   ("short", OPEN_TABLE[:100], "Read beyond end of file"),
+                                   ("long", OPEN_TABLE + b"\0", "nem Zafirella-ranglista"),
+                                   ("garbage", garbage, "nem Zafirella-ranglista"),
+                                   ("scores out of order", unordered, "nem Zafirella-ranglista")):
+            with self.subTest(what):
                 self.load(broken)
-                self.assertIn("nem Zafirella-ranglista", self.error())
+                self.page.wait("document.getElementById('error').classList.contains('open')", 10)
+                self.assertIn(said, self.error())
                 self.page.eval("document.getElementById('error-ok').click()")
+                self.page.wait("!document.getElementById('error').classList.contains('open')")
                 self.assertEqual(self.page.table(), before)
+
+    def test_a_record_saved_in_another_tab_shows_in_this_one(self):
+        first = self.open(OPEN_TABLE)
+        first.settle()
+        before = best_hunters(first)
+        second = self.browser.page(*self.size)
+        second.goto(self.site.url)
+        second.wait_game()
+        sq, covered = self.new_game(second)
+        self.assertEqual(self.play_to_end(second, sq, covered), "name")
+        second.type("Másik lap")
+        second.key("Enter", text="\r")
+        second.wait("document.body.dataset.window === 'summary'", 10)
+        self.assertIn("Másik lap", [n for n, _ in names_and_points(second.table())])
+        second.key("Enter", text="\r")
+        second.settle()
+        theirs = best_hunters(second)
+        first.send("Page.bringToFront")
+        wait_for(lambda: best_hunters(first) == theirs)
+        self.assertNotEqual(theirs, before)
 
 
 class FullStorage(WebTest):

@@ -4,6 +4,7 @@
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
+#include <array>
 #include <iterator>
 #include <memory>
 #include <stdexcept>
@@ -16,6 +17,7 @@
 #include "FileSystem.h"
 #include "HiscoreRec.h"
 #include "NameRule.h"
+#include "PageClosing.h"
 #include "Program.h"
 #include "Random.h"
 #include "WebFrontEnd.h"
@@ -25,15 +27,6 @@ namespace {
 zaf::ui::web::WebFrontEnd frontEnd;
 zaf::Random boards;  // what the boards are dealt from
 std::unique_ptr<zaf::ui::Program> program;
-
-// A file that the store would read as a table: exactly five entries, each name within its
-// twenty characters. Anything else is not HISCORE.DAT.
-bool IsTable(const unsigned char* bytes, std::size_t size) {
-  if (size != sizeof(zaf::THiscoreTable)) return false;
-  for (std::size_t i = 0; i < static_cast<std::size_t>(zaf::kHiscoreEntries); ++i)
-    if (bytes[i * sizeof(zaf::THiscoreRec)] > zaf::kHiscoreNameMax) return false;
-  return true;
-}
 
 }  // namespace
 
@@ -132,32 +125,38 @@ EMSCRIPTEN_KEEPALIVE const char* zaf_tr(const char* text) { return zaf::i18n::tr
 EMSCRIPTEN_KEEPALIVE const char* zaf_language() { return zaf::i18n::InUse().data(); }
 
 // A HISCORE.DAT the player loads into the page: put in place of the stored table, under the
-// same lock as a save. A file that is no table is refused and nothing changes. Returns 1 when
-// the table was replaced: the window layer has no call that reads the stored table again, so
-// the shell reloads the page to show it.
-EMSCRIPTEN_KEEPALIVE int zaf_import(const unsigned char* bytes, int size) {
-  if (!program) return 0;
-  bool replaced = false;
+// same lock as a save, and shown at once. The store refuses a file that is no table the game
+// could have written, with its own errors, and nothing changes.
+EMSCRIPTEN_KEEPALIVE void zaf_import(const unsigned char* bytes, int size) {
+  if (!program || size < 0) return;
+  program->main().run([&] { program->session().importTable({bytes, static_cast<std::size_t>(size)}); });
+}
+
+// The stored table's 160 bytes for the player to keep, or nullptr when there is none to give
+// (the error box says why). They stay valid until the next call.
+EMSCRIPTEN_KEEPALIVE const unsigned char* zaf_export() {
+  static std::array<unsigned char, sizeof(zaf::THiscoreTable)> held;
+  if (!program) return nullptr;
+  bool done = false;
   program->main().run([&] {
-    if (size < 0 || !IsTable(bytes, static_cast<std::size_t>(size)))
-      throw std::invalid_argument(
-          zaf::i18n::tr("Ez a fájl nem Zafirella-ranglista (HISCORE.DAT): a tárolt ranglista változatlan"));
-    zaf::FileSystem& files = zaf::SystemFileSystem();
-    const auto lock = files.lock("HISCORE.DAT");
-    std::string temp;
-    auto file = files.createTemp("HISCORE.DAT", temp);
-    file->write(bytes, static_cast<std::size_t>(size));
-    file->sync();
-    file->close();
-    try {
-      files.replace(temp, "HISCORE.DAT");
-    } catch (...) {
-      files.remove(temp);
-      throw;
-    }
-    replaced = true;
+    held = program->session().exportTable();
+    done = true;
   });
-  return replaced ? 1 : 0;
+  return done ? held.data() : nullptr;
+}
+
+EMSCRIPTEN_KEEPALIVE int zaf_table_size() { return static_cast<int>(sizeof(zaf::THiscoreTable)); }
+
+// Another tab saved a record (the page's storage event): the table shown is read again.
+EMSCRIPTEN_KEEPALIVE void zaf_table_changed() {
+  if (program) program->main().run([] { program->session().reloadTable(); });
+}
+
+// The page is closing: nothing can be waited for any more, so a save goes ahead without the
+// lock, and the one close sequence runs (a name being typed goes in first).
+EMSCRIPTEN_KEEPALIVE void zaf_page_closing() {
+  zaf::PageClosing();
+  if (program) program->end();
 }
 
 }  // extern "C"

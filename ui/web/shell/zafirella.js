@@ -463,50 +463,46 @@ var Module = (function () {
   });
   $("menu-button").addEventListener("click", () => { unlockAudio(); $("menu").classList.toggle("open"); });
 
-  // ---- HISCORE.DAT in and out, byte for byte ----
-  const TABLE = "zafirella/HISCORE.DAT";
+  // ---- HISCORE.DAT in and out, byte for byte: the game's store reads, checks and writes it ----
   $("export").addEventListener("click", () => {
     $("menu").classList.remove("open");
-    let text = null;
-    try { text = localStorage.getItem(TABLE); } catch (e) { /* refused: said below */ }
-    let bytes;
-    try { bytes = text === null ? null : Uint8Array.from(atob(text), (c) => c.charCodeAt(0)); } catch (e) { bytes = null; }
-    if (!bytes) { shell.showError(tr("Nincs tárolt ranglista, amelyet le lehetne tölteni.")); return; }
-    const link = document.createElement("a");
-    link.href = URL.createObjectURL(new Blob([bytes], { type: "application/octet-stream" }));
-    link.download = "HISCORE.DAT";
-    document.body.appendChild(link);
-    link.click();
-    link.remove();
-    setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+    call(() => {
+      const at = Module._zaf_export();
+      if (!at) return;
+      const bytes = Module.HEAPU8.slice(at, at + Module._zaf_table_size());
+      const link = document.createElement("a");
+      link.href = URL.createObjectURL(new Blob([bytes], { type: "application/octet-stream" }));
+      link.download = "HISCORE.DAT";
+      document.body.appendChild(link);
+      link.click();
+      link.remove();
+      setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+    });
   });
   $("import").addEventListener("click", () => { $("menu").classList.remove("open"); $("import-file").click(); });
   $("import-file").addEventListener("change", async (e) => {
     const file = e.target.files[0];
     e.target.value = "";
     if (!file) return;
-    // More than a table is refused by the game; reading a huge file is not needed for that.
-    const bytes = new Uint8Array(await file.slice(0, 4096).arrayBuffer());
-    const size = file.size > 4096 ? file.size : bytes.length;
+    // One byte more than a table is enough for the game to tell a file that is too long.
+    const bytes = new Uint8Array(await file.slice(0, 161).arrayBuffer());
     call(async () => {
       const at = Module._malloc(Math.max(1, bytes.length));
       Module.HEAPU8.set(bytes, at);
-      let replaced = 0;
       try {
-        replaced = await Module.ccall("zaf_import", "number", ["number", "number"], [at, size], { async: true });
+        await Module.ccall("zaf_import", null, ["number", "number"], [at, bytes.length], { async: true });
       } finally {
         Module._free(at);
       }
-      // The page starts again from the stored table, which now is the one loaded.
-      if (replaced) location.reload();
     });
   });
+  // Another tab of the game saved: this one shows the table as it is now.
+  window.addEventListener("storage", () => { if (ready && !ended) game("zaf_table_changed"); });
 
   // ---- closing the tab: a name being typed goes in, as on the desktop at a signal ----
   window.addEventListener("pagehide", () => {
     if (!ready || running || ended || modal !== "name") return;
-    Module.zafUnloading = true;
-    Module._zaf_end();
+    Module._zaf_page_closing();
   });
 
   window.addEventListener("resize", layout);
@@ -518,7 +514,7 @@ var Module = (function () {
   // What the first frame shows loads while the game does: the side panel, and the rules on a
   // first visit or the idle board on a later one.
   let stored = null;
-  try { stored = localStorage.getItem(TABLE); } catch (e) { /* the game says so */ }
+  try { stored = localStorage.getItem("zafirella/HISCORE.DAT"); } catch (e) { /* the game says so */ }
   for (const n of ["PANEL", "SOUND1", stored === null ? "RULES" : "TILE30"]) load(inLanguage(n), percent);
 
   return {
