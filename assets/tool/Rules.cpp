@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPainterPathStroker>
 #include <QRegularExpression>
+#include <QStringList>
 #include <QSvgRenderer>
 #include <QTextDocument>
 #include <QTextObjectInterface>
@@ -385,7 +386,10 @@ RulesPicture renderRules(const QByteArray& frame, const QString& htmlPath,
   w.writeAttribute("height", QString::number(kSize.height()));
   w.writeAttribute("viewBox", QStringLiteral("0 0 %1 %2").arg(kSize.width()).arg(kSize.height()));
   w.writeStartElement("defs");
-  for (auto it = pictures.begin(); it != pictures.end(); ++it) writeContent(w, it.value(), it.key() + '-');
+  // By name: a QHash's order changes from run to run, and the same sources must give the same file.
+  QStringList names = pictures.keys();
+  names.sort();
+  for (const QString& name : names) writeContent(w, pictures[name], name + '-');
   w.writeEndElement();
   writeContent(w, frame, {});
   recorder.write(w);
