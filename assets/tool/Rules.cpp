@@ -128,6 +128,7 @@ class SvgRecorder : public QPaintDevice {
     QColor colour;
     Qt::FillRule rule;
     QString d;
+    int elements = 0;  // the path's points, as QPainterPath counts them
   };
   struct Art {
     QString id;
@@ -186,10 +187,16 @@ class SvgRecorder : public QPaintDevice {
       QColor colour = brush.color();
       colour.setAlphaF(colour.alphaF() * float(opacity_));
       const QPainterPath mapped = transform_.map(path);
-      if (!runs.empty() && runs.back().colour == colour && runs.back().rule == mapped.fillRule())
+      // QtSvg refuses a path of more than 32767 points, which a long translation's text in
+      // one colour would reach: such a run goes on in a path of its own.
+      constexpr int kMostElements = 20000;
+      if (!runs.empty() && runs.back().colour == colour && runs.back().rule == mapped.fillRule() &&
+          runs.back().elements + mapped.elementCount() <= kMostElements) {
         runs.back().d += pathData(mapped);
-      else
-        runs.push_back({colour, mapped.fillRule(), pathData(mapped)});
+        runs.back().elements += mapped.elementCount();
+      } else {
+        runs.push_back({colour, mapped.fillRule(), pathData(mapped), mapped.elementCount()});
+      }
     }
     QTransform transform_;
     QBrush brush_;
@@ -307,12 +314,12 @@ QString plainText(const QString& html) {
 }
 
 // How far the text reaches past its area when set at scale: laid out in the area's width over
-// scale and drawn scaled by it. A word is never broken, so a word wider than its line or its
-// table cell reaches past it.
+// scale and drawn scaled by it. A word is never broken: a line too narrow for its word is
+// widened to it, which widens the document, and a table widens when a cell's word needs it.
 struct Overflow {
   qreal height = 0;  // below the area's foot, in pixels of the picture
-  qreal width = 0;   // past the widest line's or cell's edge
-  QString line;      // the text of that line
+  qreal width = 0;   // past its right edge
+  QString line;      // where too wide: the widest line that was widened to its words
   qreal most() const { return qMax(height, width); }
 };
 
@@ -321,17 +328,18 @@ Overflow measure(QTextDocument& doc, const QRectF& area, qreal scale) {
   doc.setTextWidth(width);
   Overflow o;
   o.height = doc.size().height() * scale - area.height();
-  // The document's size is in whole pixels: wider than the width rounded up, a table grew.
-  if (doc.size().width() > std::ceil(width)) o.width = (doc.size().width() - width) * scale;
+  // The document's size is in whole pixels: wider than the width rounded up, a line or a
+  // table grew.
+  if (doc.size().width() <= std::ceil(width)) return o;
+  o.width = (doc.size().width() - width) * scale;
+  qreal widest = 0;
   for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
     const QTextLayout* layout = b.layout();
     for (int i = 0; layout && i < layout->lineCount(); ++i) {
       const QTextLine line = layout->lineAt(i);
-      const qreal over = (line.naturalTextWidth() - line.width()) * scale;
-      if (over > o.width || (o.line.isEmpty() && over > 0 && over >= o.width)) {
-        o.width = over;
-        o.line = b.text().mid(line.textStart(), line.textLength()).trimmed();
-      }
+      if (line.naturalTextWidth() < line.width() || line.naturalTextWidth() <= widest) continue;
+      widest = line.naturalTextWidth();
+      o.line = b.text().mid(line.textStart(), line.textLength()).remove(QChar::ObjectReplacementCharacter).trimmed();
     }
   }
   return o;
@@ -427,7 +435,8 @@ RulesPicture renderRules(const QByteArray& frame, const QString& htmlPath,
     QStringList why;
     if (full.height > kTolerance) why << QStringLiteral("%1 px too tall for its area").arg(full.height, 0, 'f', 1);
     if (full.width > kTolerance)
-      why << QStringLiteral("\"%1\" %2 px too wide for its line").arg(full.line).arg(full.width, 0, 'f', 1);
+      why << (full.line.isEmpty() ? QStringLiteral("%1 px too wide").arg(full.width, 0, 'f', 1)
+                                  : QStringLiteral("\"%1\" %2 px too wide for its line").arg(full.line).arg(full.width, 0, 'f', 1));
     out.fit.why = why.join(", ");
   }
 
