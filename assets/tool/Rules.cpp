@@ -7,12 +7,16 @@
 #include <QPainter>
 #include <QPainterPathStroker>
 #include <QRegularExpression>
+#include <QStringList>
 #include <QSvgRenderer>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QTextObjectInterface>
 #include <QXmlStreamWriter>
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -54,7 +58,7 @@ ArtRef parseArt(const QString& name) {
 
 // Where an element with these bounds lands in a square of size at (0, 0): scaled to fit,
 // centred.
-QTransform placement(const QRectF& bounds, int size) {
+QTransform placement(const QRectF& bounds, qreal size) {
   const qreal k = size / qMax(bounds.width(), bounds.height());
   const QPointF offset((size - bounds.width() * k) / 2, (size - bounds.height() * k) / 2);
   return QTransform(k, 0, 0, k, offset.x() - k * bounds.x(), offset.y() - k * bounds.y());
@@ -68,8 +72,9 @@ class SvgRecorder : public QPaintDevice {
   SvgRecorder() = default;
   QPaintEngine* paintEngine() const override { return &engine_; }
 
+  // rect: the picture's square as drawn, which a text set smaller makes smaller.
   void placeArt(const QRectF& rect, const ArtRef& ref, const QRectF& bounds) {
-    const QTransform t = placement(bounds, ref.size) * QTransform::fromTranslate(rect.x(), rect.y());
+    const QTransform t = placement(bounds, rect.width()) * QTransform::fromTranslate(rect.x(), rect.y());
     art_.push_back({ref.document + '-' + ref.element, t});
   }
 
@@ -123,6 +128,7 @@ class SvgRecorder : public QPaintDevice {
     QColor colour;
     Qt::FillRule rule;
     QString d;
+    int elements = 0;  // the path's points, as QPainterPath counts them
   };
   struct Art {
     QString id;
@@ -181,10 +187,16 @@ class SvgRecorder : public QPaintDevice {
       QColor colour = brush.color();
       colour.setAlphaF(colour.alphaF() * float(opacity_));
       const QPainterPath mapped = transform_.map(path);
-      if (!runs.empty() && runs.back().colour == colour && runs.back().rule == mapped.fillRule())
+      // QtSvg refuses a path of more than 32767 points, which a long translation's text in
+      // one colour would reach: such a run goes on in a path of its own.
+      constexpr int kMostElements = 20000;
+      if (!runs.empty() && runs.back().colour == colour && runs.back().rule == mapped.fillRule() &&
+          runs.back().elements + mapped.elementCount() <= kMostElements) {
         runs.back().d += pathData(mapped);
-      else
-        runs.push_back({colour, mapped.fillRule(), pathData(mapped)});
+        runs.back().elements += mapped.elementCount();
+      } else {
+        runs.push_back({colour, mapped.fillRule(), pathData(mapped), mapped.elementCount()});
+      }
     }
     QTransform transform_;
     QBrush brush_;
@@ -217,15 +229,21 @@ class ArtObjects : public QObject, public QTextObjectInterface {
       recorder->placeArt(p->transform().mapRect(rect), ref, bounds);
       return;
     }
-    QImage img(ref.size, ref.size, QImage::Format_RGB32);
+    // Drawn at the pixels it covers, also where the text is set smaller.
+    const int pixels = qRound(ref.size * p->transform().m11());
+    QImage img(pixels, pixels, QImage::Format_RGB32);
     img.fill(Qt::white);
     QPainter q(&img);
     q.setRenderHint(QPainter::Antialiasing);
     q.setRenderHint(QPainter::SmoothPixmapTransform);
-    q.setTransform(placement(bounds, ref.size));
+    q.setTransform(placement(bounds, pixels));
     svg.render(&q, ref.element, bounds);
     q.end();
-    p->drawImage(rect.topLeft(), img);
+    if (pixels == ref.size) {
+      p->drawImage(rect.topLeft(), img);
+    } else {
+      p->drawImage(rect, img);
+    }
   }
   // qobject_cast finds an interface through qt_metacast, which moc would write for a class
   // with Q_OBJECT; this one answer spares the tool a moc step.
@@ -295,6 +313,38 @@ QString plainText(const QString& html) {
   return doc.toPlainText().remove(QChar::ObjectReplacementCharacter);  // the pictures
 }
 
+// How far the text reaches past its area when set at scale: laid out in the area's width over
+// scale and drawn scaled by it. A word is never broken: a line too narrow for its word is
+// widened to it, which widens the document, and a table widens when a cell's word needs it.
+struct Overflow {
+  qreal height = 0;  // below the area's foot, in pixels of the picture
+  qreal width = 0;   // past its right edge
+  QString line;      // where too wide: the widest line that was widened to its words
+  qreal most() const { return qMax(height, width); }
+};
+
+Overflow measure(QTextDocument& doc, const QRectF& area, qreal scale) {
+  const qreal width = area.width() / scale;
+  doc.setTextWidth(width);
+  Overflow o;
+  o.height = doc.size().height() * scale - area.height();
+  // The document's size is in whole pixels: wider than the width rounded up, a line or a
+  // table grew.
+  if (doc.size().width() <= std::ceil(width)) return o;
+  o.width = (doc.size().width() - width) * scale;
+  qreal widest = 0;
+  for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+    const QTextLayout* layout = b.layout();
+    for (int i = 0; layout && i < layout->lineCount(); ++i) {
+      const QTextLine line = layout->lineAt(i);
+      if (line.naturalTextWidth() < line.width() || line.naturalTextWidth() <= widest) continue;
+      widest = line.naturalTextWidth();
+      o.line = b.text().mid(line.textStart(), line.textLength()).remove(QChar::ObjectReplacementCharacter).trimmed();
+    }
+  }
+  return o;
+}
+
 // Every face the text names must be installed and cover the characters it draws; the
 // headings are in the script face, the rest in the text faces.
 void checkFonts(const QString& path, const QString& html) {
@@ -349,14 +399,47 @@ RulesPicture renderRules(const QByteArray& frame, const QString& htmlPath,
   doc.documentLayout()->registerHandler(QTextFormat::ImageObject, &art);
   doc.setDocumentMargin(0);
   doc.setDefaultFont(requireFont("Liberation Serif", false, false, {}));
-  doc.setTextWidth(area.width());
+  QTextOption wrap = doc.defaultTextOption();
+  wrap.setWrapMode(QTextOption::WordWrap);
+  doc.setDefaultTextOption(wrap);
   doc.setHtml(html);
-  if (doc.size().height() > area.height())
-    throw BuildError(QStringLiteral("%1: the text is %2 px too tall for its area")
-                         .arg(htmlPath)
-                         .arg(doc.size().height() - area.height()));
 
+  // A thousandth of a pixel over is rounding, not a word that does not fit.
+  constexpr qreal kTolerance = 1e-3;
+  // Below this a text would be no text; a catalogue that needs less is drawn at it, too long.
+  constexpr qreal kSmallest = 0.2;
+  const Overflow full = measure(doc, area, 1);
+  qreal scale = 1;
+  if (full.most() > kTolerance) {
+    if (!translate) {
+      if (full.height >= full.width)
+        throw BuildError(QStringLiteral("%1: the text is %2 px too tall for its area").arg(htmlPath).arg(full.height));
+      throw BuildError(QStringLiteral("%1: \"%2\" is %3 px too wide for its line")
+                           .arg(htmlPath, full.line).arg(full.width));
+    }
+    // The largest scale that fits, to a thousandth; the layout's line breaks make the fit
+    // step, not slide, with the scale, so the search keeps a scale it has seen fit.
+    qreal fits = kSmallest, overflows = 1;
+    if (measure(doc, area, kSmallest).most() <= kTolerance) {
+      while (overflows - fits > 1e-3) {
+        const qreal mid = (fits + overflows) / 2;
+        (measure(doc, area, mid).most() <= kTolerance ? fits : overflows) = mid;
+      }
+    }
+    scale = fits;
+  }
+  const Overflow set = measure(doc, area, scale);
   RulesPicture out;
+  out.fit = {htmlPath, QStringLiteral("the whole text"), scale, set.most(), {}};
+  if (scale != 1) {
+    QStringList why;
+    if (full.height > kTolerance) why << QStringLiteral("%1 px too tall for its area").arg(full.height, 0, 'f', 1);
+    if (full.width > kTolerance)
+      why << (full.line.isEmpty() ? QStringLiteral("%1 px too wide").arg(full.width, 0, 'f', 1)
+                                  : QStringLiteral("\"%1\" %2 px too wide for its line").arg(full.line).arg(full.width, 0, 'f', 1));
+    out.fit.why = why.join(", ");
+  }
+
   out.image = QImage(kSize, QImage::Format_RGB32);
   out.image.fill(Qt::white);
   QPainter p(&out.image);
@@ -365,6 +448,7 @@ RulesPicture renderRules(const QByteArray& frame, const QString& htmlPath,
   p.setRenderHint(QPainter::SmoothPixmapTransform);
   svg.render(&p, QRectF(QPointF(0, 0), QSizeF(kSize)));
   p.translate(area.topLeft());
+  if (scale != 1) p.scale(scale, scale);
   doc.drawContents(&p);
   p.end();
   if (!art.error.isEmpty()) throw BuildError(htmlPath + ": " + art.error);
@@ -372,6 +456,7 @@ RulesPicture renderRules(const QByteArray& frame, const QString& htmlPath,
   SvgRecorder recorder;
   QPainter r(&recorder);
   r.translate(area.topLeft());
+  if (scale != 1) r.scale(scale, scale);
   doc.drawContents(&r);
   r.end();
 
@@ -385,7 +470,10 @@ RulesPicture renderRules(const QByteArray& frame, const QString& htmlPath,
   w.writeAttribute("height", QString::number(kSize.height()));
   w.writeAttribute("viewBox", QStringLiteral("0 0 %1 %2").arg(kSize.width()).arg(kSize.height()));
   w.writeStartElement("defs");
-  for (auto it = pictures.begin(); it != pictures.end(); ++it) writeContent(w, it.value(), it.key() + '-');
+  // By name: a QHash's order changes from run to run, and the same sources must give the same file.
+  QStringList names = pictures.keys();
+  names.sort();
+  for (const QString& name : names) writeContent(w, pictures[name], name + '-');
   w.writeEndElement();
   writeContent(w, frame, {});
   recorder.write(w);

@@ -12,6 +12,7 @@ namespace zaf::art::tool {
 struct RulesPicture {
   QImage image;    // 718 x 750 pixels, for the JPEG that the game shows at scale 1
   QByteArray svg;  // the same picture as a self-contained SVG, its text in outlines
+  Fitted fit;      // how the text was set in its area
 };
 
 // frame: prepared SVG of the background, with an element "text-area" where the text goes.
@@ -21,7 +22,9 @@ struct RulesPicture {
 // Both results come from one layout, so they agree to the pixel; the SVG draws the game's
 // pictures from their own vector sources.
 // translate: the text's units (a paragraph, a heading, a list item or a table cell each,
-// markup and all) in another language.
+// markup and all) in another language. The source text must fit its area; a translation
+// that does not (too tall, or a word wider than its line or cell) is set smaller as a whole,
+// pictures and spaces with it, at the largest size that fits, and never stops the build.
 RulesPicture renderRules(const QByteArray& frame, const QString& htmlPath,
                          const QHash<QString, QByteArray>& pictures, const Translate& translate = {});
 

@@ -61,7 +61,7 @@ void copyAttributes(QXmlStreamWriter& w, const QXmlStreamAttributes& attrs,
 }
 
 void writeTextAsPath(QXmlStreamReader& r, QXmlStreamWriter& w, const QString& path,
-                     const QString& prefix, const Translate& translate);
+                     const QString& prefix, const Translate& translate, FitReport* fits = nullptr);
 
 // Copies the element the reader stands on, with everything inside it.
 void copySubtree(QXmlStreamReader& r, QXmlStreamWriter& w, const QString& path,
@@ -169,7 +169,7 @@ qreal widthOf(const QString& context, const QXmlStreamAttributes& attrs) {
 }
 
 void writeTextAsPath(QXmlStreamReader& r, QXmlStreamWriter& w, const QString& path,
-                     const QString& prefix, const Translate& translate) {
+                     const QString& prefix, const Translate& translate, FitReport* fits) {
   const QString context = where(path, r);
   const QXmlStreamAttributes attrs = r.attributes();
   const QString source = r.readElementText().simplified();
@@ -203,11 +203,17 @@ void writeTextAsPath(QXmlStreamReader& r, QXmlStreamWriter& w, const QString& pa
   else if (!anchor.isEmpty() && anchor != u"start")
     throw BuildError(context + ": unknown text-anchor " + anchor.toString());
   qreal k = size / kOutlineSize;
-  if (word && advance * k > room) {
+  const qreal overAtFull = advance * k - room;
+  if (word && overAtFull > 0) {
     if (text == source)
       throw BuildError(QStringLiteral("%1: \"%2\" is %3 wide, more than its zaf:width %4")
                            .arg(context, text).arg(advance * k).arg(room));
     k = room / advance;  // a longer translation is set smaller, on the same baseline
+  }
+  if (word && fits) {
+    const QString why = overAtFull > 0 ? QStringLiteral("%1 px wider than its %2 px").arg(overAtFull, 0, 'f', 1).arg(room)
+                                       : QString();
+    fits->push_back({context, text, k * kOutlineSize / size, advance * k - room, why});
   }
   outline = QTransform(k, 0, 0, k, x + shift * k, y).map(outline);
 
@@ -340,7 +346,7 @@ std::vector<Message> svgMessages(const QString& path, const QString& shown) {
   return found;
 }
 
-QByteArray prepareSvg(const QString& path, const Translate& translate) {
+QByteArray prepareSvg(const QString& path, const Translate& translate, FitReport* fits) {
   const QByteArray data = readFile(path);
   const QString dir = QFileInfo(path).absolutePath();
   const QMap<QString, External> parts = externalFiles(path, data);
@@ -355,7 +361,7 @@ QByteArray prepareSvg(const QString& path, const Translate& translate) {
     switch (r.tokenType()) {
       case QXmlStreamReader::StartElement: {
         if (r.qualifiedName() == u"text") {
-          writeTextAsPath(r, w, path, {}, translate);
+          writeTextAsPath(r, w, path, {}, translate, fits);
           break;
         }
         w.writeStartElement(r.qualifiedName().toString());

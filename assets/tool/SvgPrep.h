@@ -22,13 +22,25 @@ struct Message {
   QString comment;  // for the translator, or empty
 };
 
+// A text as the tool set it in its room: at the source's size, or smaller where a longer
+// translation needed it. The tool prints those set smaller and writes every one to a report.
+struct Fitted {
+  QString where;      // "file:line" of a picture's word, or the rules file for its text
+  QString text;       // as drawn
+  qreal scale = 1;    // its size as a share of the size the source gives it
+  qreal over = 0;     // how far the text as drawn reaches past its room, in pixels; <= 0 fits
+  QString why;        // where it was set smaller: how far the source's size reached past
+};
+using FitReport = std::vector<Fitted>;
+
 // Reads path and returns it with every part that it takes from another file
 // (href="parts.svg#id") copied in under a prefixed id, and every <text> turned into the
 // outlines of its font, so the result draws the same on a machine without our fonts.
 // A <text> with a letter in it and without its:translate="no" is a word to translate: it goes
 // through translate, and it names the widest it may be drawn (zaf:width, in user units); a
 // translation wider than that is set at the font size that fits. The source text must fit.
-QByteArray prepareSvg(const QString& path, const Translate& translate = {});
+// fits, when given, gets every word to translate as it was set.
+QByteArray prepareSvg(const QString& path, const Translate& translate = {}, FitReport* fits = nullptr);
 
 // The words to translate of a picture source, as prepareSvg finds them; where names the file
 // as shown.

@@ -126,6 +126,73 @@ QByteArray potFile(const QString& src) {
   return pot.toUtf8();
 }
 
+// The pictures that the rules show copies of, by the names the rules give them.
+QHash<QString, QByteArray> shownInRules(const QHash<QString, QByteArray>& prepared) {
+  QHash<QString, QByteArray> shown;
+  for (const char* name : {"tiles", "sound", "panel"}) shown.insert(name, prepared[name]);
+  return shown;
+}
+
+// A place in the sources as the catalogue's template names it: "assets/pictures/panel.svg:51".
+QString shownPlace(const QString& src, const QString& where) {
+  return where.startsWith(src + '/') ? "assets/" + where.mid(src.size() + 1) : where;
+}
+
+// Draws the pictures with words in one language into dir: each window picture's SVG and the
+// rules picture as JPEG and SVG, with previews (PNG at scale 1) where asked. Writes fit.txt,
+// how every text was set, one a line: where, its size as a share of the source's, how many
+// pixels past its room it reaches (0 or less: it fits), the text, between tabs. Says which
+// texts it set smaller, and warns of any it could not fit at all. A text the catalogue lacks
+// stays as it is.
+void drawLanguage(const QString& src, const QHash<QString, QByteArray>& prepared, const Language& language,
+                  const QString& dir, bool previews) {
+  const tool::Translate translate = [&](const QString& text) {
+    const char* found = language.catalogue.find(text.toStdString());
+    return found ? QString::fromUtf8(found) : text;
+  };
+  tool::FitReport fits;
+  for (const PictureFile& file : kPictures) {
+    if (!carriesWords(file.name) || QString(file.name) == "rules") continue;
+    const QString source = src + "/pictures/" + file.name + ".svg";
+    const QByteArray data = tool::prepareSvg(source, translate, &fits);
+    QSvgRenderer check(data);
+    if (!check.isValid() || !svgWarnings.isEmpty())
+      throw BuildError(source + " in " + language.code + ": does not draw:\n" + svgWarnings);
+    writeFile(dir + "/pictures/" + file.name + ".svg", data);
+    if (previews) {
+      QByteArray png;
+      QBuffer buf(&png);
+      buf.open(QIODevice::WriteOnly);
+      draw::whole(check, check.defaultSize(), 1, Qt::white).save(&buf, "PNG");
+      writeFile(dir + '/' + file.name + ".png", png);
+    }
+  }
+  const tool::RulesPicture local =
+      tool::renderRules(prepared["rules"], src + "/rules/rules.html", shownInRules(prepared), translate);
+  writeFile(dir + "/rules.jpg", tool::encodeJpeg(local.image, 92));
+  QSvgRenderer check(local.svg);
+  if (!check.isValid() || !svgWarnings.isEmpty())
+    throw BuildError("the rules picture's SVG in " + language.code + " does not draw:\n" + svgWarnings);
+  writeFile(dir + "/pictures/rules.svg", local.svg);
+  fits.push_back(local.fit);
+
+  QString report = "# How each text of the pictures was set: where, its size as a share of the source's,\n"
+                   "# how many pixels past its room it reaches (0 or less: it fits), the text.\n";
+  for (const tool::Fitted& f : fits) {
+    const QString where = shownPlace(src, f.where);
+    report += QStringLiteral("%1\t%2\t%3\t%4\n")
+                  .arg(where).arg(f.scale, 0, 'f', 3).arg(f.over, 0, 'f', 2).arg(QString(f.text).replace('\t', ' '));
+    const QString what = f.where.endsWith(".html") ? f.text : '"' + f.text + '"';
+    if (f.over > 0.01)
+      std::fprintf(stderr, "zaf_art_render: warning: %s: %s: %s is too long to fit even at %.0f %%: %.1f px over\n",
+                   qPrintable(language.code), qPrintable(where), qPrintable(what), f.scale * 100, f.over);
+    else if (f.scale < 1)
+      std::printf("zaf_art_render: %s: %s: %s set at %.0f %% (%s)\n", qPrintable(language.code),
+                  qPrintable(where), qPrintable(what), f.scale * 100, qPrintable(f.why));
+  }
+  writeFile(dir + "/fit.txt", report.toUtf8());
+}
+
 void run(const QString& src, const QString& out, const QString& icons,
          const std::vector<Language>& languages) {
   QElapsedTimer clock;
@@ -188,10 +255,8 @@ void run(const QString& src, const QString& out, const QString& icons,
     throw BuildError(src + "/sounds: no cue plays " + synths.join(", ") + " (game/Cue.h)");
   const qint64 sounds = clock.restart();
 
-  QHash<QString, QByteArray> shown;  // the pictures that the rules show copies of
-  for (const char* name : {"tiles", "sound", "panel"}) shown.insert(name, prepared[name]);
   const tool::RulesPicture rules =
-      tool::renderRules(prepared["rules"], src + "/rules/rules.html", shown);
+      tool::renderRules(prepared["rules"], src + "/rules/rules.html", shownInRules(prepared));
   writeFile(out + "/rules.jpg", tool::encodeJpeg(rules.image, 92));
   {
     // What QtSvg cannot draw of the generated picture is an error too.
@@ -203,35 +268,30 @@ void run(const QString& src, const QString& out, const QString& icons,
   const qint64 rulesTime = clock.restart();
 
   // The pictures with words again in every language, in a folder of its own; the others are
-  // shared. A text the catalogue lacks stays as it is.
-  for (const Language& language : languages) {
-    const tool::Translate translate = [&](const QString& text) {
-      const char* found = language.catalogue.find(text.toStdString());
-      return found ? QString::fromUtf8(found) : text;
-    };
-    const QString dir = out + '/' + language.code;
-    for (const PictureFile& file : kPictures) {
-      if (!carriesWords(file.name) || QString(file.name) == "rules") continue;
-      const QString source = src + "/pictures/" + file.name + ".svg";
-      const QByteArray data = tool::prepareSvg(source, translate);
-      QSvgRenderer check(data);
-      if (!check.isValid() || !svgWarnings.isEmpty())
-        throw BuildError(source + " in " + language.code + ": does not draw:\n" + svgWarnings);
-      writeFile(dir + "/pictures/" + file.name + ".svg", data);
-    }
-    const tool::RulesPicture local =
-        tool::renderRules(prepared["rules"], src + "/rules/rules.html", shown, translate);
-    writeFile(dir + "/rules.jpg", tool::encodeJpeg(local.image, 92));
-    QSvgRenderer check(local.svg);
-    if (!check.isValid() || !svgWarnings.isEmpty())
-      throw BuildError("the rules picture's SVG in " + language.code + " does not draw:\n" + svgWarnings);
-    writeFile(dir + "/pictures/rules.svg", local.svg);
-  }
+  // shared.
+  for (const Language& language : languages) drawLanguage(src, prepared, language, out + '/' + language.code, false);
   const qint64 languagesTime = clock.restart();
 
   std::printf("zaf_art_render: pictures %lld ms, icon %lld ms, sounds %lld ms, rules %lld ms, "
               "%zu more languages %lld ms\n",
               pictures, iconTime, sounds, rulesTime, languages.size(), languagesTime);
+}
+
+// Only the pictures with words, in each language, with previews to look at: for a language
+// that is not built into the game (the tests' pseudo-language).
+void drawWords(const QString& src, const QString& out, const std::vector<Language>& languages) {
+  QElapsedTimer clock;
+  clock.start();
+  QHash<QString, QByteArray> prepared;
+  for (const char* name : {"tiles", "sound", "panel", "rules"})
+    prepared.insert(name, tool::prepareSvg(src + "/pictures/" + name + ".svg"));
+  QStringList codes;
+  for (const Language& language : languages) {
+    drawLanguage(src, prepared, language, out + '/' + language.code, true);
+    codes << language.code;
+  }
+  std::printf("zaf_art_render: the pictures with words in %s %lld ms\n", qPrintable(codes.join(", ")),
+              clock.elapsed());
 }
 }  // namespace
 
@@ -242,10 +302,12 @@ int main(int argc, char** argv) {
   qInstallMessageHandler(onMessage);
   const QStringList args = app.arguments();
   const bool pot = args.size() == 4 && args[1] == "--pot";
+  const bool words = args.size() >= 4 && args[1] == "--words";
   if (!pot && args.size() < 4) {
     std::fprintf(stderr,
                  "usage: zaf_art_render SOURCE-DIR DATA-DIR ICON-DIR [LANGUAGE=CATALOGUE.mo ...]\n"
-                 "       zaf_art_render --pot SOURCE-DIR OUT.pot\n");
+                 "       zaf_art_render --pot SOURCE-DIR OUT.pot\n"
+                 "       zaf_art_render --words SOURCE-DIR OUT-DIR LANGUAGE=CATALOGUE.mo ...\n");
     return 2;
   }
   try {
@@ -266,7 +328,10 @@ int main(int argc, char** argv) {
       if (!parsed) throw BuildError(arg.mid(eq + 1) + ": not a message catalogue");
       language.catalogue = *parsed;
     }
-    run(args[1], args[2], args[3], languages);
+    if (words)
+      drawWords(args[2], args[3], languages);
+    else
+      run(args[1], args[2], args[3], languages);
   } catch (const BuildError& e) {
     std::fprintf(stderr, "zaf_art_render: %s\n", e.what());
     return 1;

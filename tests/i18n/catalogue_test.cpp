@@ -73,7 +73,9 @@ TEST(Catalogue, ReadsTheOtherByteOrder) {
   const std::string little = Read(ZAF_PSEUDO_MO);
   const auto c = Catalogue::parse(little);
   ASSERT_TRUE(c);
-  EXPECT_STREQ(c->find("Kilépés"), "[Kilépés]");
+  ASSERT_NE(c->find("Kilépés"), nullptr);
+  const std::string_view exit = c->find("Kilépés");
+  EXPECT_TRUE(exit.starts_with("[Kilépés ") && exit.ends_with("]")) << exit;
 }
 
 TEST_F(LanguageTest, ChoosesTheFirstAvailableLanguage) {
@@ -147,14 +149,16 @@ TEST_F(LanguageTest, ErrorBoxesAreTranslatedAroundTheirCodes) {
   static const std::string pseudo = Read(ZAF_PSEUDO_MO);
   Add({"qps", pseudo});
   ASSERT_TRUE(Use("qps"));
-  const std::pair<const char*, const char*> cases[] = {
-      {"Disk full", "[Disk full]."},
-      {"I/O error 32", "[I/O error] 32."},
-      {"System Error.  Code: 5.\nAccess is denied", "[System Error.  Code:] 5.\nAccess is denied."},
-      {"A call to an OS function failed", "[A call to an OS function failed]."},
+  const auto qps = [](const char* source) { return std::string(tr(source)); };
+  const std::pair<std::string, std::string> cases[] = {
+      {"Disk full", qps("Disk full") + "."},
+      {"I/O error 32", qps("I/O error") + " 32."},
+      {"System Error.  Code: 5.\nAccess is denied", qps("System Error.  Code:") + " 5.\nAccess is denied."},
+      {"A call to an OS function failed", qps("A call to an OS function failed") + "."},
       {"Something else 12", "Something else 12."},
       {"", ""},
   };
+  EXPECT_NE(qps("Disk full"), "Disk full");
   for (const auto& [raised, shown] : cases) EXPECT_EQ(ui::ErrorText(raised), shown) << raised;
 }
 

@@ -1,6 +1,8 @@
-// Every word the windows show goes through the catalogue: in the pseudo-language, where each
-// translation is its source text in brackets, no text on screen, no tooltip and no title is
-// left without them. Numbers and the players' names are no words of the program's.
+// The pseudo-language: every text is its source in brackets, two fifths longer, its markup
+// and placeholders whole. Every word the windows show goes through the catalogue: in the
+// pseudo-language no text on screen, no tooltip and no title is left without the brackets.
+// Numbers and the players' names are no words of the program's.
+#include <cstdint>
 #include <fstream>
 
 #include "Catalogue.h"
@@ -24,17 +26,87 @@ bool Marked(std::string_view text) {
   return text == "Zafirella" || (text.size() >= 2 && text.front() == '[' && text.back() == ']');
 }
 
+const std::string& PseudoMo() {
+  static const std::string mo = [] {
+    std::ifstream in(ZAF_PSEUDO_MO, std::ios::binary | std::ios::ate);
+    std::string bytes(static_cast<std::size_t>(in.tellg()), '\0');
+    in.seekg(0);
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return bytes;
+  }();
+  return mo;
+}
+
+// Every message of a catalogue as (source, translation), read straight from the .mo (big-endian,
+// as the build makes the pseudo-language); the header, whose source is empty, is left out.
+std::vector<std::pair<std::string, std::string>> Messages(const std::string& mo) {
+  const auto word = [&](std::size_t at) {
+    std::uint32_t w = 0;
+    for (std::size_t i = 0; i < 4; ++i) w = w << 8 | static_cast<unsigned char>(mo.at(at + i));
+    return w;
+  };
+  const auto text = [&](std::uint32_t table, std::uint32_t i) {
+    return mo.substr(word(table + 8 * i + 4), word(table + 8 * i));
+  };
+  std::vector<std::pair<std::string, std::string>> all;
+  if (mo.size() < 20 || word(0) != 0x950412de) return all;
+  for (std::uint32_t i = 0; i < word(8); ++i)
+    if (!text(word(12), i).empty()) all.emplace_back(text(word(12), i), text(word(16), i));
+  return all;
+}
+
+// The characters a reader sees of a text: markup shows none, a UTF-8 sequence is one.
+std::size_t Shown(std::string_view text) {
+  std::size_t n = 0;
+  bool tag = false;
+  for (const char c : text) {
+    if (c == '<') tag = true;
+    if (!tag && (static_cast<unsigned char>(c) & 0xc0) != 0x80) ++n;
+    if (c == '>') tag = false;
+  }
+  return n;
+}
+
+std::vector<std::string_view> Lines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  for (std::size_t from = 0;;) {
+    const std::size_t end = text.find('\n', from);
+    lines.push_back(text.substr(from, end == std::string_view::npos ? end : end - from));
+    if (end == std::string_view::npos) return lines;
+    from = end + 1;
+  }
+}
+
+// Each line of a text is "[" + the source line + " " + filler words + "]": the source whole,
+// its markup and placeholders with it, and at least two fifths more that a reader sees. The
+// pictures' words, the rules, the help's columns and the error texts are among them.
+TEST(PseudoLanguage, EveryTextIsItsSourceTwoFifthsLonger) {
+  const auto messages = Messages(PseudoMo());
+  ASSERT_GT(messages.size(), 50u);
+  for (const auto& [source, pseudo] : messages) {
+    SCOPED_TRACE(source);
+    const auto sourceLines = Lines(source), pseudoLines = Lines(pseudo);
+    ASSERT_EQ(sourceLines.size(), pseudoLines.size());
+    for (std::size_t i = 0; i < sourceLines.size(); ++i) {
+      const std::string_view line = sourceLines[i], shown = pseudoLines[i];
+      ASSERT_TRUE(shown.size() >= 2 && shown.front() == '[' && shown.back() == ']') << shown;
+      const std::string_view inside = shown.substr(1, shown.size() - 2);
+      ASSERT_TRUE(inside.starts_with(line)) << shown;
+      const std::string_view filler = inside.substr(line.size());
+      EXPECT_EQ(filler.find_first_not_of(" abcdefghijklmnopqrstuvwxyz"), std::string_view::npos) << shown;
+      if (!line.empty()) {
+        EXPECT_TRUE(filler.starts_with(' ') && !filler.ends_with(' ')) << shown;
+        EXPECT_GE(10 * Shown(inside), 14 * Shown(line)) << shown;
+      }
+    }
+  }
+}
+
 class PseudoLanguageTest : public WindowTest {
  protected:
   void SetUp() override {
     WindowTest::SetUp();
-    static const std::string mo = [] {
-      std::ifstream in(ZAF_PSEUDO_MO, std::ios::binary | std::ios::ate);
-      std::string bytes(static_cast<std::size_t>(in.tellg()), '\0');
-      in.seekg(0);
-      in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-      return bytes;
-    }();
+    const std::string& mo = PseudoMo();
     i18n::Add({"qps", mo});
     ASSERT_TRUE(i18n::Use("qps"));
   }
