@@ -219,10 +219,4 @@ GameOver Game::endOfGame() {
   return {t.Score, rank};
 }
 
-void Game::resume(const Position& position) {
-  board_ = position.board;
-  totals_ = position.totals;
-  CandidateCount = 0;
-}
-
 }  // namespace zaf

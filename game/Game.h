@@ -28,6 +28,10 @@ class Game {
   // table: the high scores the end of a game ranks against; the caller owns and changes it.
   Game(Screen& screen, Random& random, const THiscoreTable& table)
       : screen_(screen), random_(random), table_(table) {}
+  // A game that goes on from a position between two events (a board a test lays out); the
+  // screen is not told, the caller shows what it needs.
+  Game(Screen& screen, Random& random, const THiscoreTable& table, const Position& from)
+      : screen_(screen), random_(random), table_(table), board_(from.board), totals_(from.totals) {}
   Game(const Game&) = delete;
   Game& operator=(const Game&) = delete;
 
@@ -42,10 +46,6 @@ class Game {
   void tick();
   // Counts the next treasure and hides it with a fresh hint map, unless no field is left.
   void hideNextTreasure();
-
-  // Takes a game as it stands between two events, as a test or a replay sets it up. The
-  // screen is not told; the caller shows what it needs.
-  void resume(const Position& position);
 
   const Board& board() const { return board_; }
   // The covered fields the last hiding drew from: empty unless fewer than 20 were left.

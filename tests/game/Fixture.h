@@ -25,7 +25,10 @@ struct GameFixture : ::testing::Test {
   RecordingScreen screen;
   Random random{1};
   THiscoreTable table = FirstRunTable();  // 5000, 4000, 3000, 2000, 1000
-  Game game{screen, random, table};
+  // A fresh game, or one laid out by start() and place(): made again in the same place, so
+  // that game, board and totals go on naming it.
+  std::optional<Game> current{std::in_place, screen, random, table};
+  Game& game = *current;
   const Board& board = game.board();
   const Totals& totals = game.totals();
 
@@ -34,7 +37,7 @@ struct GameFixture : ::testing::Test {
     Position p = ParseBoard(text);
     p.totals.TreasureValue = kTreasureStart;
     p.totals.BagCount = bagCount;
-    game.resume(p);
+    current.emplace(screen, random, table, p);
     screen.armBoard();
     game.hideNextTreasure();
     screen.log.clear();
@@ -48,7 +51,7 @@ struct GameFixture : ::testing::Test {
     p.totals.TreasureValue = value;
     p.totals.BagCount = bagCount;
     p.totals.Score = score;
-    game.resume(p);
+    current.emplace(screen, random, table, p);
     screen.armBoard();
     screen.log.clear();
   }
