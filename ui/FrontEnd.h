@@ -9,10 +9,11 @@
 #include <string>
 
 #include "Cue.h"
-#include "Form.h"
 #include "Shell.h"
 
 namespace zaf::ui {
+
+class Form;
 
 // The main window's two timers.
 enum class TimerId : std::uint8_t {
