@@ -74,6 +74,42 @@ void Run(ErrorBoxes& errors, const std::function<void()>& handler) {
 
 void Form::invalidate(const Rect& r) {
   if (surface_) surface_->invalidate(r);
+  changed();
+}
+
+// ---- what the window means to an assistive technology ----
+
+AccessNode Form::describe() const {
+  AccessNode window;
+  window.id = kWindowNode;
+  window.role = Role::Window;
+  window.name = caption();
+  window.rect = {0, 0, desc_.width, desc_.height};
+  return window;
+}
+
+void Form::followAccessibility() {
+  if (followed_) return;
+  followed_ = true;
+  told_ = describe();
+}
+
+void Form::changed() {
+  if (!followed_ || comparing_) return;
+  comparing_ = true;
+  frontEnd_.post([this] { tellChanges(); });
+}
+
+void Form::tellChanges() {
+  comparing_ = false;
+  AccessNode now = describe();
+  const AccessChanges changes = Compare(told_, now);
+  told_ = std::move(now);
+  if (!changes.empty() && surface_) surface_->accessChanged(changes);
+}
+
+void Form::announce(const std::string& text) {
+  if (surface_ && !text.empty()) surface_->announce(text);
 }
 
 // A label whose width follows its text may reach to the form's right edge.
@@ -87,6 +123,7 @@ void Form::setText(Control& c, std::string text) {
   if (c.text == text) return;
   c.text = std::move(text);
   if (c.visible) invalidate(area(c));
+  else changed();
 }
 
 void Form::setVisible(Control& c, bool visible) {
@@ -112,6 +149,7 @@ void Form::moveTo(Control& c, int left, int top) {
 void Form::showModal(std::function<void()> then) {
   onClosed_ = std::move(then);
   shown_ = true;
+  changed();
   if (!surface_) frontEnd_.makeWindow(*this, WindowRole::Small);
   if (surface_) surface_->showModal(SmallWindow(desc_.width, desc_.height, frontEnd_.mainClient(), frontEnd_.desk()));
 }
@@ -119,6 +157,7 @@ void Form::showModal(std::function<void()> then) {
 void Form::close() {
   if (!shown_) return;
   shown_ = false;
+  changed();
   if (surface_) surface_->hideModal();
   auto then = std::move(onClosed_);
   onClosed_ = nullptr;
@@ -138,6 +177,7 @@ void Form::focusEdit() {
 
 NameBox Form::edited(const NameEdit& edit) {
   if (edit_) edit_->text = edit.box.text;
+  changed();
   if (edit.refused != Refusal::None && surface_) surface_->tellRefusal(i18n::tr(RefusalText(edit.refused)));
   return edit.box;
 }
@@ -151,6 +191,7 @@ NameBox Form::editDeleted(const NameBox& now, bool forward) { return edited({Del
 bool Form::editChanged(std::string_view text) {
   if (!edit_ || !IsName(text)) return false;
   edit_->text = std::string(text);
+  changed();
   return true;
 }
 

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Accessibility.h"
 #include "Catalogue.h"
 #include "Geometry.h"
 #include "Keys.h"
@@ -128,6 +129,11 @@ class Surface {
   virtual void showEdit(const NameBox& box) { (void)box; }
   // An edit of the box was refused, or cut short: say why, beside the box, for a moment.
   virtual void tellRefusal(const std::string& text) { (void)text; }
+  // The form's description changed so (Form::followAccessibility); the new one is
+  // Form::describe().
+  virtual void accessChanged(const AccessChanges& changes) { (void)changes; }
+  // Something happened that a reader should say now, politely, after what it is saying.
+  virtual void announce(const std::string& text) { (void)text; }
 };
 
 // Where a form's edit box lies (inside the one-pixel frame the form paints) and its font.
@@ -181,6 +187,17 @@ class Form {
   const char* tooltipAt(Point p) const;
   // The window's title in the language in use.
   const char* caption() const { return i18n::tr(desc_.caption); }
+
+  // What the window means to an assistive technology now: the window and what it holds.
+  virtual AccessNode describe() const;
+  // The default action of a node (a button's click, a field's reveal); false when it has none.
+  virtual bool activate(int id) { (void)id; return false; }
+  // From now on the surface is told how the description changed, once the event in hand is
+  // done. Off until an assistive technology asks, so that nobody pays for it otherwise.
+  void followAccessibility();
+  bool followed() const { return followed_; }
+  // Says text to whoever listens (a screen reader).
+  void announce(const std::string& text);
 
   // The window is closed, however that happened (its OK button, a key, the system): it is
   // hidden, and whoever showed it modally goes on.
@@ -243,6 +260,9 @@ class Form {
   void paintControl(Painter& painter, const Control& c) const;
 
   NameBox edited(const NameEdit& edit);
+  // The description may have changed: compare it soon.
+  void changed();
+  void tellChanges();
 
   const FormDesc& desc_;
   std::vector<Control> controls_;
@@ -252,7 +272,13 @@ class Form {
   Target pressed_;
   bool shown_ = false;
   std::function<void()> onClosed_;
+  bool followed_ = false;
+  bool comparing_ = false;  // a comparison is posted
+  AccessNode told_;         // the description the surface knows
 };
+
+// The id of a window's own node in its description, apart from every control's.
+inline constexpr int kWindowNode = 10000;
 
 // The text the error box shows: the message, with "." added when its last character sorts
 // after ".".

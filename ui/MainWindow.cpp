@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "Catalogue.h"
 #include "Session.h"
 
 namespace zaf::ui {
@@ -267,5 +268,116 @@ void MainWindow::showCursor(bool shown) {
 
 // A player who takes the mouse is shown no keyboard cursor.
 void MainWindow::pointerMoved() { showCursor(false); }
+
+}  // namespace zaf::ui
+
+namespace zaf::ui {
+
+// ---- what the window means to a reader ----
+
+namespace {
+
+AccessNode Node(int id, Role role, std::string name, const Rect& rect) {
+  AccessNode n;
+  n.id = id;
+  n.role = role;
+  n.name = std::move(name);
+  n.rect = rect;
+  return n;
+}
+
+}  // namespace
+
+AccessNode MainWindow::describe() const {
+  AccessNode window = Form::describe();
+  auto& out = window.children;
+  const auto id = [](MainControl c) { return static_cast<int>(c); };
+  const auto text = [&](MainControl c, std::string name) {
+    out.push_back(Node(id(c), Role::Text, std::move(name), control(c).rect));
+  };
+  const auto readout = [&](MainControl c, const char* heading) {
+    text(c, std::string(i18n::tr(heading)) + " " + control(c).text);
+  };
+  readout(MainControl::TreasureValue, i18n::N_("Aktuális kincs:"));
+  readout(MainControl::Total, i18n::N_("Összes vagyon:"));
+  if (!control(MainControl::BagsLeft).text.empty())
+    text(MainControl::BagsLeft, i18n::Format(i18n::tr(i18n::N_("Hátralévő zsákok: %s")), {control(MainControl::BagsLeft).text}));
+  if (!control(MainControl::LastGain).text.empty())
+    text(MainControl::LastGain, i18n::Format(i18n::tr(i18n::N_("Utolsó nyeremény: %s")), {control(MainControl::LastGain).text}));
+
+  out.push_back(Node(kTableHeadingNode, Role::Heading, i18n::tr(i18n::N_("A legügyesebbek:")), {40, 500, 200, 20}));
+  for (std::size_t i = 0; i < zaf::kHiscoreEntries; ++i) {
+    const Control& name = control(TableName(i));
+    const Control& score = control(TableScore(i));
+    text(TableName(i), i18n::Format(i18n::tr(i18n::N_("%s. %s: %s pont")), {std::to_string(i + 1), name.text, score.text}));
+  }
+
+  const auto button = [&](MainControl c, Role role, bool checked) {
+    AccessNode n = Node(id(c), role, i18n::tr(control(c).desc->tooltip), control(c).rect);
+    n.checked = checked;
+    n.activatable = true;
+    out.push_back(std::move(n));
+  };
+  button(MainControl::NewGame, Role::Button, false);
+  button(MainControl::HelpButton, Role::Toggle, control(MainControl::Help).visible);
+  button(MainControl::Sound, Role::Toggle, state_.soundOn);
+  button(MainControl::Exit, Role::Button, false);
+
+  if (state_.boardShown()) {
+    AccessNode board = Node(kBoardNode, Role::Grid, i18n::tr(i18n::N_("A sziget")), kBoardArea);
+    board.rows = zaf::kRows;
+    board.columns = zaf::kColumns;
+    board.children.reserve(zaf::kFields);
+    for (int y = 1; y <= zaf::kRows; ++y)
+      for (int x = 1; x <= zaf::kColumns; ++x) {
+        const FieldView& view = state_.field(x, y);
+        AccessNode cell = Node(kFieldNode + zaf::FieldIndex(x, y), Role::Cell,
+                               FieldPlace(x, y) + ", " + FieldContent(view.picture), {FieldLeft(x), FieldTop(y), 32, 32});
+        cell.row = y;
+        cell.column = x;
+        cell.activatable = view.armed && view.picture == 0;
+        cell.focused = x == state_.cursorX && y == state_.cursorY;
+        board.children.push_back(std::move(cell));
+      }
+    out.push_back(std::move(board));
+  }
+  if (control(MainControl::Help).visible) {
+    AccessNode help = Node(id(MainControl::Help), Role::Document, i18n::tr(i18n::N_("Játékszabály")),
+                           control(MainControl::Help).rect);
+    int n = 0;
+    for (HelpPart& part : HelpText())
+      help.children.push_back(Node(kHelpPartNode + n++, part.heading ? Role::Heading : Role::Text, std::move(part.text),
+                                   control(MainControl::Help).rect));
+    out.push_back(std::move(help));
+  }
+  text(MainControl::Credit, control(MainControl::Credit).text);
+  return window;
+}
+
+bool MainWindow::activate(int id) {
+  if (id >= kFieldNode && id < kFieldNode + zaf::kFields) {
+    const int item = id - kFieldNode;
+    const int x = item / zaf::kRows + 1, y = item % zaf::kRows + 1;
+    if (!state_.boardShown()) return false;
+    run([this, x, y] {
+      focusField(x, y);
+      showCursor(true);
+      fieldClick(x, y);
+    });
+    return true;
+  }
+  for (MainControl c : {MainControl::NewGame, MainControl::HelpButton, MainControl::Sound, MainControl::Exit}) {
+    if (id != static_cast<int>(c)) continue;
+    const auto handler = control(c).onClick;
+    run(handler);
+    return true;
+  }
+  return false;
+}
+
+void MainWindow::focusField(int x, int y) {
+  if (x == state_.cursorX && y == state_.cursorY) return;
+  moveCursor(x - state_.cursorX, y - state_.cursorY);
+}
 
 }  // namespace zaf::ui

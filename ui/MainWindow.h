@@ -45,7 +45,13 @@ struct FieldView {
 
 class Session;
 
-class MainWindow final : public Form, public zaf::Screen, public zaf::HiscoreView {
+// Ids of the description's nodes beside the controls' own.
+inline constexpr int kBoardNode = 100;
+inline constexpr int kTableHeadingNode = 101;
+inline constexpr int kHelpPartNode = 200;  // + the part's place
+inline constexpr int kFieldNode = 1000;    // + zaf::FieldIndex(x, y)
+
+class MainWindow final : public Form, public zaf::Screen, public zaf::HiscoreView, public Announcer {
  public:
   // What the window shows beyond its controls, read-only.
   struct State {
@@ -84,6 +90,17 @@ class MainWindow final : public Form, public zaf::Screen, public zaf::HiscoreVie
   void keyPress(Key key) override;
   // The far hints with a second arrow head, or by their colour alone.
   void setColourSafe(bool on);
+
+  // The side panel's read-outs, buttons and table, the board as a grid of fields named by
+  // place and content (the keyboard's cursor is its focus), and the help when it is shown.
+  AccessNode describe() const override;
+  // A button does what its click does; a field is revealed as Space reveals it, the cursor
+  // going there first.
+  bool activate(int id) override;
+  // A reader's focus went to a field: the keyboard's cursor follows it.
+  void focusField(int x, int y);
+  // Announcer: what happened, said by the session.
+  void announce(const std::string& text) override { Form::announce(text); }
 
   const Control& control(MainControl id) const { return Form::control(static_cast<std::size_t>(id)); }
   const State& state() const { return state_; }

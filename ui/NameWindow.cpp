@@ -15,6 +15,32 @@ void NameWindow::show(std::int32_t score, std::function<void()> then) {
 
 void NameWindow::okClick() { close(); }
 
+AccessNode NameWindow::describe() const {
+  AccessNode window = Form::describe();
+  const auto node = [&](NameControl c, Role role, std::string name) {
+    AccessNode n;
+    n.id = static_cast<int>(c);
+    n.role = role;
+    n.name = std::move(name);
+    n.rect = control(c).rect;
+    window.children.push_back(std::move(n));
+    return &window.children.back();
+  };
+  node(NameControl::Score, Role::Text,
+       i18n::Format(i18n::tr(i18n::N_("Pontszám: %s")), {control(NameControl::Score).text}));
+  AccessNode* box = node(NameControl::NameBox, Role::EditBox, control(NameControl::Prompt).text);
+  box->value = editText();
+  box->focused = true;
+  node(NameControl::Ok, Role::Button, i18n::tr(i18n::N_("Rendben")))->activatable = true;
+  return window;
+}
+
+bool NameWindow::activate(int id) {
+  if (id != static_cast<int>(NameControl::Ok)) return false;
+  run([this] { okClick(); });
+  return true;
+}
+
 void NameWindow::keyPress(Key key) {
   if (key == Key::Enter || key == Key::Escape) close();
 }

@@ -29,6 +29,10 @@ class NameWindow final : public Form {
   // Enter and Escape close the window as its OK button does: the name is kept either way.
   void keyPress(Key key) override;
 
+  // The score, the prompt, the name box (the keyboard's) and the OK button.
+  AccessNode describe() const override;
+  bool activate(int id) override;
+
   const Control& control(NameControl id) const { return Form::control(static_cast<std::size_t>(id)); }
 
  private:

@@ -13,7 +13,7 @@ Program::Program(FrontEnd& frontEnd, std::unique_ptr<zaf::desktop::Display> disp
       name_(frontEnd, errors_),
       summary_(frontEnd, errors_),
       main_(frontEnd, errors_, session_, options_, [this] { end(); }),
-      session_(main_, main_, name_, summary_, files, random) {
+      session_(main_, main_, main_, name_, summary_, files, random) {
   // Before any window is on the screen: the icons are saved and the display switched while
   // the player still sees the desktop as it was.
   displaySession_.begin(options_.windowed);

@@ -6,6 +6,7 @@
 #include <array>
 #include <span>
 
+#include "Accessibility.h"
 #include "FileSystem.h"
 #include "Game.h"
 #include "Hiscore.h"
@@ -19,20 +20,22 @@ class SummaryWindow;
 
 class Session {
  public:
-  // screen and tableView: where the game and the table are shown (the main window);
+  // screen, tableView and announcer: where the game and the table are shown and what
+  // happens is said (the main window);
   // nameWindow, summaryWindow: what the end of a game opens; files: where HISCORE.DAT is
   // read and written; random: what boards are dealt from. All outlive the session.
-  Session(zaf::Screen& screen, zaf::HiscoreView& tableView, NameWindow& nameWindow, SummaryWindow& summaryWindow,
-          zaf::FileSystem& files, zaf::Random& random);
+  Session(zaf::Screen& screen, zaf::HiscoreView& tableView, Announcer& announcer, NameWindow& nameWindow,
+          SummaryWindow& summaryWindow, zaf::FileSystem& files, zaf::Random& random);
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
 
   // The main window is on the screen: the generator is seeded from the clock, so that every
   // run deals different boards, and the table is loaded (a first run opens the help).
   void open();
+  // A new game is dealt, and said.
   void newGame();
-  // A field that takes its click was clicked; the end of a game goes on to the name and
-  // summary windows.
+  // A field that takes its click was clicked: what it held and what that did is said; the
+  // end of a game goes on to the name and summary windows.
   void reveal(int x, int y);
   // A second of the game's clock.
   void tick();
@@ -50,7 +53,10 @@ class Session {
   zaf::HiscoreStore& store() { return store_; }
 
  private:
+  std::string Revealed(int x, int y, const zaf::Totals& before, bool over) const;
+
   zaf::HiscoreView& view_;
+  Announcer& announcer_;
   zaf::Random& random_;
   zaf::THiscoreTable table_{};
   zaf::HiscoreStore store_;

@@ -33,6 +33,39 @@ void SummaryWindow::show(const zaf::Totals& t, std::function<void()> then) {
 
 void SummaryWindow::okClick() { close(); }
 
+AccessNode SummaryWindow::describe() const {
+  AccessNode window = Form::describe();
+  const auto node = [&](SummaryControl c, Role role, std::string name) {
+    AccessNode n;
+    n.id = static_cast<int>(c);
+    n.role = role;
+    n.name = std::move(name);
+    n.rect = control(c).rect;
+    window.children.push_back(std::move(n));
+    return &window.children.back();
+  };
+  const auto row = [&](SummaryControl sum, SummaryControl count, const char* what) {
+    node(sum, Role::Text, i18n::Format(i18n::tr(what), {control(count).text, control(sum).text}));
+  };
+  row(SummaryControl::TreasureSum, SummaryControl::TreasureCount, i18n::N_("Megtalált pénzeszsákok: %s, %s"));
+  row(SummaryControl::MoneySum, SummaryControl::MoneyCount, i18n::N_("Elhagyott pénz: %s, %s"));
+  row(SummaryControl::BoneSum, SummaryControl::BoneCount, i18n::N_("Csontvázak: %s, %s"));
+  row(SummaryControl::StepSum, SummaryControl::StepCount, i18n::N_("Felfordított mezők: %s, %s"));
+  row(SummaryControl::ClockSum, SummaryControl::ClockCount, i18n::N_("Eltelt másodpercek: %s, %s"));
+  node(SummaryControl::Score, Role::Text,
+       i18n::Format(i18n::tr(i18n::N_("Összesen: %s")), {control(SummaryControl::Score).text}));
+  AccessNode* ok = node(SummaryControl::Ok, Role::Button, i18n::tr(i18n::N_("Rendben")));
+  ok->activatable = true;
+  ok->focused = true;
+  return window;
+}
+
+bool SummaryWindow::activate(int id) {
+  if (id != static_cast<int>(SummaryControl::Ok)) return false;
+  run([this] { okClick(); });
+  return true;
+}
+
 void SummaryWindow::keyPress(Key key) {
   if (key == Key::Enter || key == Key::Escape || key == Key::Space) close();
 }

@@ -29,6 +29,10 @@ class SummaryWindow final : public Form {
   // Enter, Escape and Space close the window as its OK button does.
   void keyPress(Key key) override;
 
+  // Each kind of find with its count and amount, the score and the OK button (the keyboard's).
+  AccessNode describe() const override;
+  bool activate(int id) override;
+
   const Control& control(SummaryControl id) const { return Form::control(static_cast<std::size_t>(id)); }
 
  private:

@@ -153,5 +153,50 @@ TEST_F(PseudoLanguageTest, NoWindowShowsAWordOutsideTheCatalogue) {
   EXPECT_EQ(unmarked(form()), std::vector<std::string>{});
 }
 
+// What a reader hears of a text: the catalogue's texts are in brackets; a field's place
+// ("D7") and numbers are no words.
+std::string Unheard(std::string_view text) {
+  std::string rest;
+  int depth = 0;
+  for (const char c : text) {
+    if (c == '[') ++depth;
+    if (depth == 0) rest += c;
+    if (c == ']' && depth > 0) --depth;
+  }
+  if (rest.size() >= 2 && rest[0] >= 'A' && rest[0] <= 'V' && rest[1] >= '0' && rest[1] <= '9') rest.erase(0, 1);
+  return rest;
+}
+
+void UnheardNames(const AccessNode& node, const std::string& where, std::vector<std::string>& found) {
+  if (HasLetters(Unheard(node.name)) && node.name != "Zafirella") found.push_back(where + ": " + node.name);
+  for (const AccessNode& child : node.children) UnheardNames(child, where, found);
+}
+
+// A screen reader hears the same catalogue: every name of every window's description and
+// every announcement through a whole game with a record goes through it.
+TEST_F(PseudoLanguageTest, NoReaderHearsAWordOutsideTheCatalogue) {
+  writeFile("HISCORE.DAT", TableBytes({{{"1", 30000}, {"2", 29999}, {"3", 0}, {"4", 0}, {"5", 0}}}));
+  start();
+  std::vector<std::string> found;
+  UnheardNames(form().describe(), "first start", found);
+  fe_.press(form(), Key::F1);
+  UnheardNames(form().describe(), "help", found);
+  fe_.press(form(), Key::F1);
+  newGame(2024);
+  UnheardNames(form().describe(), "new game", found);
+  playToEnd();
+  UnheardNames(form().describe(), "the end", found);
+  ASSERT_EQ(fe_.top(), &form2());
+  UnheardNames(form2().describe(), "name window", found);
+  fe_.type(form2(), "7");
+  click(form2(), form2().control(NameControl::Ok));
+  ASSERT_EQ(fe_.top(), &form3());
+  UnheardNames(form3().describe(), "summary", found);
+  ASSERT_GT(fe_.said.size(), 100u);
+  for (const std::string& said : fe_.said)
+    if (HasLetters(Unheard(said))) found.push_back("said: " + said);
+  EXPECT_EQ(found, std::vector<std::string>{});
+}
+
 }  // namespace
 }  // namespace zaf::ui::test

@@ -82,6 +82,8 @@ class FakeFrontEnd::Window final : public Surface {
     fe_.note("focus " + FormName(form_));
   }
   void tellRefusal(const std::string& text) override { fe_.note("refused " + text); }
+  void accessChanged(const AccessChanges& changes) override { fe_.accessChanges.push_back(changes); }
+  void announce(const std::string& text) override { fe_.said.push_back(text); }
 
   // The edit box as the player sees it: the form's text, the box's selection.
   NameBox box() const { return {form_.editText(), start, end}; }
@@ -116,6 +118,8 @@ void FakeFrontEnd::reset() {
   log.clear();
   cues.clear();
   errors.clear();
+  said.clear();
+  accessChanges.clear();
   modal.clear();
   timers = {};
   invalidations = 0;

@@ -50,6 +50,8 @@ class FakeFrontEnd final : public FrontEnd {
   std::vector<std::string> log;
   std::vector<std::string> cues;    // names of the cues played
   std::vector<std::string> errors;  // texts of the error boxes
+  std::vector<std::string> said;    // what the windows announced, in order
+  std::vector<AccessChanges> accessChanges;  // what a following window told of its description
   std::vector<Form*> modal;         // the modal windows shown now, the top one last
   std::array<int, 2> timers{};      // running interval by TimerId, 0 when stopped
   int invalidations = 0;
