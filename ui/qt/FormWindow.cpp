@@ -17,6 +17,7 @@
 #include <cmath>
 #include <malloc.h>
 
+#include "Access.h"
 #include "NameRule.h"
 #include "QtPainter.h"
 
@@ -66,9 +67,14 @@ FormWindow::FormWindow(Form& form, QWidget* parent, Qt::WindowFlags flags) : QWi
     p.setColor(QPalette::Text, QColor(place->font.color.r, place->font.color.g, place->font.color.b));
     edit_->setPalette(p);
     edit_->installEventFilter(this);
-    // The box's own editing (deleting, cutting, undoing, a drop) may only leave a name.
-    QObject::connect(edit_, &QLineEdit::textEdited, this, [this](const QString& text) {
-      if (form_.editChanged(text.toStdString())) return;
+    // A reader finds the box by its label, which the description gives.
+    for (const AccessNode& node : form.describe().children)
+      if (node.role == Role::EditBox) edit_->setAccessibleName(QString::fromStdString(node.name));
+    // The box's own editing (deleting, cutting, undoing, a drop) and a reader's editing of
+    // its text may only leave a name. What the form's own edits put in is already its text.
+    QObject::connect(edit_, &QLineEdit::textChanged, this, [this](const QString& text) {
+      const std::string now = text.toStdString();
+      if (now == form_.editText() || form_.editChanged(now)) return;
       const int at = edit_->cursorPosition();
       setBox({form_.editText(), at, at});
     });
@@ -77,7 +83,24 @@ FormWindow::FormWindow(Form& form, QWidget* parent, Qt::WindowFlags flags) : QWi
   applyFit();
 }
 
-FormWindow::~FormWindow() { form_.attach(nullptr); }
+FormWindow::~FormWindow() {
+  // The reader's interfaces of the nodes go first: they read the model.
+  access_.reset();
+  form_.attach(nullptr);
+}
+
+FormAccess& FormWindow::access() {
+  if (!access_) access_ = std::make_unique<FormAccess>(*this);
+  return *access_;
+}
+
+void FormWindow::accessChanged(const AccessChanges& changes) {
+  if (access_) access_->changed(changes);
+}
+
+void FormWindow::announce(const std::string& text) {
+  if (access_) access_->announce(text);
+}
 
 void FormWindow::invalidate(const Rect& area) {
   if (isVisible()) update(ToQt(fit_.covering(area)));
@@ -249,6 +272,7 @@ bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool FormWindow::event(QEvent* event) {
+  if (event->type() == QEvent::WindowActivate && access_) access_->activated();
   if (event->type() == QEvent::ToolTip) {
     auto* help = static_cast<QHelpEvent*>(event);
     if (const char* tip = form_.tooltipAt(toForm(help->pos()))) QToolTip::showText(help->globalPos(), QString::fromUtf8(tip), this);

@@ -6,11 +6,14 @@
 #include <QLineEdit>
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 #include "Fit.h"
 #include "Form.h"
 
 namespace zaf::ui::qt {
+
+class FormAccess;
 
 class FormWindow final : public QWidget, public Surface {
  public:
@@ -23,6 +26,10 @@ class FormWindow final : public QWidget, public Surface {
   const Fit& fit() const { return fit_; }
   // The form's edit box, nullptr when it has none.
   QLineEdit* edit() const { return edit_; }
+  // The window as a reader knows it, made when a reader first reads the window; until then
+  // the form is not followed and nothing is described.
+  FormAccess& access();
+  FormAccess* accessModel() const { return access_.get(); }
 
   // Surface
   void invalidate(const Rect& area) override;
@@ -30,6 +37,8 @@ class FormWindow final : public QWidget, public Surface {
   void hideModal() override;
   void showEdit(const NameBox& box) override;
   void tellRefusal(const std::string& text) override;
+  void accessChanged(const AccessChanges& changes) override;
+  void announce(const std::string& text) override;
 
   // Called once, after the first frame.
   std::function<void()> onFirstPaint;
@@ -62,6 +71,7 @@ class FormWindow final : public QWidget, public Surface {
   Form& form_;
   Fit fit_;
   QLineEdit* edit_ = nullptr;
+  std::unique_ptr<FormAccess> access_;
   bool hand_ = false;
   bool painted_ = false;
 };

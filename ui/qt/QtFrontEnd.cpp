@@ -7,6 +7,7 @@
 #include <QScreen>
 #include <malloc.h>
 
+#include "Access.h"
 #include "Art.h"
 
 namespace zaf::ui::qt {
@@ -29,7 +30,9 @@ void ShowErrorBox(const QString& text) noexcept {
   }
 }
 
-QtFrontEnd::QtFrontEnd(Sound::Factory sound) : sound_(std::move(sound)) {}
+// Qt asks the factory installed last first: ours, made after QApplication, comes before the
+// one that would take a FormWindow for a bare widget.
+QtFrontEnd::QtFrontEnd(Sound::Factory sound) : sound_(std::move(sound)) { InstallAccessibility(); }
 
 QtFrontEnd::~QtFrontEnd() {
   for (QTimer& t : timers_) t.stop();
