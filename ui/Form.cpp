@@ -51,6 +51,10 @@ Form::Form(const FormDesc& desc, FrontEnd& frontEnd, ErrorBoxes& errors)
   }
 }
 
+Form::~Form() {
+  if (surface_) surface_->formGone();
+}
+
 void Form::run(const std::function<void()>& handler) { Run(errors_, handler); }
 
 void Run(ErrorBoxes& errors, const std::function<void()>& handler) {

@@ -119,6 +119,10 @@ class ErrorBoxes;
 class Surface {
  public:
   virtual ~Surface() = default;
+  // The form went before its window (the program ends before its front end): from now on
+  // the window reaches for it no more, not even to let go of it.
+  void formGone() { formGone_ = true; }
+  bool formAlive() const { return !formGone_; }
   // Part of the form changed: repaint it soon, never from inside this call.
   virtual void invalidate(const Rect& area) = 0;
   // A small window: shown with its client area at client, modal over the main window (which
@@ -134,6 +138,9 @@ class Surface {
   virtual void accessChanged(const AccessChanges& changes) { (void)changes; }
   // Something happened that a reader should say now, politely, after what it is saying.
   virtual void announce(const std::string& text) { (void)text; }
+
+ private:
+  bool formGone_ = false;
 };
 
 // Where a form's edit box lies (inside the one-pixel frame the form paints) and its font.
@@ -159,7 +166,7 @@ struct Control {
 class Form {
  public:
   Form(const FormDesc& desc, FrontEnd& frontEnd, ErrorBoxes& errors);
-  virtual ~Form() = default;
+  virtual ~Form();
   Form(const Form&) = delete;
   Form& operator=(const Form&) = delete;
 

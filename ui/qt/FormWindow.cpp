@@ -86,7 +86,7 @@ FormWindow::FormWindow(Form& form, QWidget* parent, Qt::WindowFlags flags) : QWi
 FormWindow::~FormWindow() {
   // The reader's interfaces of the nodes go first: they read the model.
   access_.reset();
-  form_.attach(nullptr);
+  if (formAlive()) form_.attach(nullptr);
 }
 
 FormAccess& FormWindow::access() {

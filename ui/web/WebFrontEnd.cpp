@@ -40,7 +40,9 @@ bool Inside(const PixelRect& r, double x, double y) { return x >= r.left && y >=
 class WebFrontEnd::Window final : public Surface {
  public:
   Window(WebFrontEnd& fe, Form& form, const char* word) : fe_(fe), form_(form), word_(word) { form.attach(this); }
-  ~Window() override { form_.attach(nullptr); }
+  ~Window() override {
+    if (formAlive()) form_.attach(nullptr);
+  }
 
   Form& form() const { return form_; }
   const PixelRect& client() const { return client_; }

@@ -42,7 +42,7 @@ void FormWindow::registerClass(HINSTANCE instance) {
 FormWindow::FormWindow(Form& form, Pictures& pictures) : form_(form), pictures_(pictures) { form.attach(this); }
 
 FormWindow::~FormWindow() {
-  form_.attach(nullptr);
+  if (formAlive()) form_.attach(nullptr);
   if (hwnd_ != nullptr) ::DestroyWindow(hwnd_);
   dropBuffer();
   if (editFont_ != nullptr) ::DeleteObject(editFont_);
