@@ -76,4 +76,11 @@ if(TARGET zafirella)
     zaf_win32 zaf_ui_testing zaf_hiscore_testing zaf_game_testing GTest::gtest GTest::gtest_main
     oleacc oleaut32 ole32)
   zaf_warnings(front_end_wine_tests)
+
+  # A screen reader's client in a process of its own, playing the game beside it through MSAA.
+  add_executable(access_wine_tests win32/AccessWineTest.cpp)
+  target_link_libraries(access_wine_tests PRIVATE zaf_hiscore_testing zaf_desktop_api GTest::gtest GTest::gtest_main
+                                                  oleacc oleaut32 ole32)
+  add_dependencies(access_wine_tests game_beside_tests watchdog_beside_tests)
+  zaf_warnings(access_wine_tests)
 endif()
