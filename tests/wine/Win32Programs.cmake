@@ -69,9 +69,18 @@ if(TARGET zafirella)
   add_dependencies(game_wine_tests game_beside_tests watchdog_beside_tests mode_holder fake_shell)
   zaf_warnings(game_wine_tests)
 
-  # The front end in the test's own process, with the game's resources linked in.
+  # The front end in the test's own process, with the game's resources linked in; it reads
+  # the windows through MSAA as a reader would.
   add_executable(front_end_wine_tests win32/FrontEndWineTest.cpp $<TARGET_OBJECTS:zaf_win32_resources>)
   target_link_libraries(front_end_wine_tests PRIVATE
-    zaf_win32 zaf_ui_testing zaf_hiscore_testing zaf_game_testing GTest::gtest GTest::gtest_main)
+    zaf_win32 zaf_ui_testing zaf_hiscore_testing zaf_game_testing GTest::gtest GTest::gtest_main
+    oleacc oleaut32 ole32)
   zaf_warnings(front_end_wine_tests)
+
+  # A screen reader's client in a process of its own, playing the game beside it through MSAA.
+  add_executable(access_wine_tests win32/AccessWineTest.cpp)
+  target_link_libraries(access_wine_tests PRIVATE zaf_hiscore_testing zaf_desktop_api GTest::gtest GTest::gtest_main
+                                                  oleacc oleaut32 ole32)
+  add_dependencies(access_wine_tests game_beside_tests watchdog_beside_tests)
+  zaf_warnings(access_wine_tests)
 endif()

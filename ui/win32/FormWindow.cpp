@@ -1,5 +1,6 @@
 // A form on the screen: scaled painting through a back buffer, the mouse and keys in form
-// pixels, tooltips, the hand cursor, and the edit box laid over its place on the form.
+// pixels, tooltips, the hand cursor, the edit box laid over its place on the form, and the
+// screen readers' requests and events.
 #include "FormWindow.h"
 
 
@@ -16,6 +17,9 @@ constexpr UINT_PTR kEditSubclass = 1;
 constexpr UINT_PTR kRefusalTool = 1;
 constexpr UINT_PTR kRefusalTimer = 100;
 constexpr UINT kRefusalMilliseconds = 3000;
+// The window has the keyboard: once the system has told readers so, the reader is told where
+// on the form the keyboard is. (The front end's own messages start at WM_APP + 1.)
+constexpr UINT kTellFocus = WM_APP + 100;
 
 RECT Win(const PixelRect& p) { return {p.left, p.top, p.right, p.bottom}; }
 
@@ -39,7 +43,10 @@ void FormWindow::registerClass(HINSTANCE instance) {
   ::RegisterClassExW(&c);
 }
 
-FormWindow::FormWindow(Form& form, Pictures& pictures) : form_(form), pictures_(pictures) { form.attach(this); }
+FormWindow::FormWindow(Form& form, Pictures& pictures)
+    : form_(form), pictures_(pictures), access_(std::make_unique<AccessibleWindow>(*this)) {
+  form.attach(this);
+}
 
 FormWindow::~FormWindow() {
   if (formAlive()) form_.attach(nullptr);
@@ -87,12 +94,14 @@ void FormWindow::create(HINSTANCE instance, HWND owner, DWORD style, DWORD exSty
 }
 
 void FormWindow::invalidate(const Rect& area) {
+  access_->stale();
   if (hwnd_ == nullptr || !::IsWindowVisible(hwnd_)) return;
   const RECT r = Win(scaling_.covering(area));
   ::InvalidateRect(hwnd_, &r, FALSE);
 }
 
 void FormWindow::showModal(const PixelRect& client) {
+  access_->stale();
   if (hwnd_ == nullptr) return;
   ::SetWindowPos(hwnd_, HWND_TOP, client.left, client.top, client.width(), client.height(), SWP_SHOWWINDOW);
   if (onModal) onModal(true);
@@ -104,6 +113,26 @@ void FormWindow::hideModal() {
   // The owner takes input again before this window goes, so that the activation returns to it.
   if (onModal) onModal(false);
   if (hwnd_ != nullptr) ::ShowWindow(hwnd_, SW_HIDE);
+  access_->stale();
+}
+
+void FormWindow::accessChanged(const AccessChanges& changes) { access_->changed(changes); }
+
+void FormWindow::announce(const std::string& text) { access_->announce(text); }
+
+std::optional<LRESULT> FormWindow::readerAsks(WPARAM wParam, LPARAM lParam, bool edit) {
+  std::optional<LRESULT> answer = access_->answer(wParam, lParam, edit);
+  if (answer && !readerAsked_) {
+    readerAsked_ = true;
+    form_.followAccessibility();
+    if (onReaderAsked) onReaderAsked();
+  }
+  return answer;
+}
+
+void FormWindow::replaceEditText(std::string_view text) {
+  if (edit_ == nullptr) return;
+  setBox(form_.editPasted(AllSelected(form_.editText()), text));
 }
 
 void FormWindow::showEdit(const NameBox& b) {
@@ -159,6 +188,7 @@ NameBox FormWindow::box() const {
 }
 
 void FormWindow::setBox(const NameBox& b) {
+  access_->stale();
   const std::wstring text = Wide(b.text);
   std::wstring now(static_cast<std::size_t>(::GetWindowTextLengthW(edit_)) + 1, L'\0');
   now.resize(static_cast<std::size_t>(::GetWindowTextW(edit_, now.data(), static_cast<int>(now.size()))));
@@ -288,6 +318,7 @@ LRESULT CALLBACK FormWindow::Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM
   if (self == nullptr) return ::DefWindowProcW(hwnd, message, wParam, lParam);
   if (message == WM_NCDESTROY) {
     ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+    self->access_->gone();
     self->hwnd_ = nullptr;
     self->edit_ = nullptr;
     self->tooltip_ = nullptr;
@@ -308,6 +339,13 @@ LRESULT FormWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_ERASEBKGND: return 1;
     case WM_PAINT: paint(); return 0;
     case WM_SIZE: resized(); return 0;
+    case WM_GETOBJECT:
+      if (const auto answer = readerAsks(wParam, lParam, false)) return *answer;
+      break;
+    case WM_SETFOCUS:
+      if (form_.followed()) ::PostMessageW(hwnd_, kTellFocus, 0, 0);
+      break;
+    case kTellFocus: access_->focused(); return 0;
     case WM_CLOSE:
       // Never destroyed by the system: whoever owns the window decides what a close does.
       if (onClose) onClose();
@@ -364,6 +402,7 @@ LRESULT FormWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_COMMAND:
       // The box's own editing (Backspace, cut, undo) may only leave a name in it.
       if (reinterpret_cast<HWND>(lParam) == edit_ && edit_ != nullptr && HIWORD(wParam) == EN_CHANGE) {
+        access_->stale();
         std::wstring text(static_cast<std::size_t>(::GetWindowTextLengthW(edit_)) + 1, L'\0');
         text.resize(static_cast<std::size_t>(::GetWindowTextW(edit_, text.data(), static_cast<int>(text.size()))));
         if (!form_.editChanged(Utf8(text))) {
@@ -422,6 +461,10 @@ LRESULT FormWindow::editMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
       return 0;
     }
     case WM_PASTE: pasteName(); return 0;
+    case WM_GETOBJECT:
+      // Its own object, named by the prompt, in the window's tree.
+      if (const auto answer = readerAsks(wParam, lParam, true)) return *answer;
+      break;
     case WM_NCDESTROY: ::RemoveWindowSubclass(hwnd, &FormWindow::EditProc, kEditSubclass); break;
     default: break;
   }

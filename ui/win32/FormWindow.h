@@ -1,13 +1,16 @@
 // A window of the game on Win32, the platform window of one form: paints the form scaled to
 // fit and centred through a back buffer, and passes the mouse and the keys on in form pixels;
-// the hand cursor, the tooltips and the edit box laid over its place on the form.
+// the hand cursor, the tooltips and the edit box laid over its place on the form; the form's
+// description for screen readers (Accessible.h).
 #pragma once
 
 #include "Win32.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 
+#include "Accessible.h"
 #include "ArtNames.h"
 #include "Form.h"
 #include "GdiPainter.h"
@@ -40,6 +43,9 @@ class FormWindow final : public Surface {
   // What the tip under the edit box says now, empty when it is not shown.
   std::wstring refusalShown() const;
   void hideRefusal();
+  // The edit box's whole text replaced by text, as a paste over it all would: by the name
+  // rule (a reader's put_accValue).
+  void replaceEditText(std::string_view text);
 
   // Surface
   void invalidate(const Rect& area) override;
@@ -47,6 +53,8 @@ class FormWindow final : public Surface {
   void hideModal() override;
   void showEdit(const NameBox& box) override;
   void tellRefusal(const std::string& text) override;
+  void accessChanged(const AccessChanges& changes) override;
+  void announce(const std::string& text) override;
 
   // The system's close command (Alt+F4, the taskbar), or the program's.
   std::function<void()> onClose;
@@ -56,6 +64,9 @@ class FormWindow final : public Surface {
   std::function<void()> onScaleChanged;
   // A small window was shown (true) or hidden.
   std::function<void(bool shown)> onModal;
+  // A screen reader asked this window for its objects for the first time (the form follows
+  // its description from then on).
+  std::function<void()> onReaderAsked;
   // Messages the form's window has no use for (timers, the program's own): true when one
   // was handled, with its result.
   std::function<bool(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)> onMessage;
@@ -66,6 +77,7 @@ class FormWindow final : public Surface {
                                    DWORD_PTR self);
   LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT editMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+  std::optional<LRESULT> readerAsks(WPARAM wParam, LPARAM lParam, bool edit);
   void paint();
   void resized();
   void pasteName();
@@ -95,6 +107,9 @@ class FormWindow final : public Surface {
   std::wstring refusal_;
   HINSTANCE instance_ = nullptr;
   std::wstring tip_;  // what the tooltip shows now
+
+  std::unique_ptr<AccessibleWindow> access_;
+  bool readerAsked_ = false;
 };
 
 }  // namespace zaf::ui::win32

@@ -69,6 +69,16 @@ void Win32FrontEnd::connectKeys(FormWindow& window) {
     if (down) program_->keyDown(form, key, repeat);
     else program_->keyUp(key);
   };
+  window.onReaderAsked = [this] { readerAsked(); };
+  if (readerAsked_) form.followAccessibility();
+}
+
+// A small window shown later is followed from its start, so that the reader hears its focus
+// and changes as soon as it is up.
+void Win32FrontEnd::readerAsked() {
+  readerAsked_ = true;
+  if (main_) main_->form().followAccessibility();
+  for (const auto& w : small_) w->form().followAccessibility();
 }
 
 void Win32FrontEnd::makeWindow(Form& form, WindowRole role) {

@@ -49,6 +49,8 @@ class Win32FrontEnd final : public FrontEnd {
  private:
   bool mainMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
   void connectKeys(FormWindow& window);
+  // A screen reader asked one window: every form follows its description from now on.
+  void readerAsked();
   void runPosted();
   HWND top() const;
 
@@ -61,6 +63,7 @@ class Win32FrontEnd final : public FrontEnd {
   std::deque<std::function<void()>> posted_;
   bool fullScreen_ = false;
   bool endingSession_ = false;
+  bool readerAsked_ = false;
 };
 
 }  // namespace zaf::ui::win32

@@ -1,8 +1,8 @@
 // The Win32 front end in this process under Wine, on an X server: the mouse on a scaled
 // window and its margins, a double click, the name box's keyboard and paste, plain text, the
 // error box, the small windows over a disabled main window, the hand cursor, the clock's
-// timer and F11. The program's pictures and cues are linked into this test as they are into
-// the game.
+// timer, F11, and the windows as a screen reader reads and works them through MSAA. The
+// program's pictures and cues are linked into this test as they are into the game.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -14,10 +14,12 @@
 #include <thread>
 #include <vector>
 
+#include "Catalogue.h"
 #include "Desktop.h"
 #include "GdiPainter.h"
 #include "HiscoreRec.h"
 #include "MemoryFiles.h"
+#include "Msaa.h"
 #include "NameEdits.h"
 #include "Program.h"
 #include "RecordingScreen.h"
@@ -448,6 +450,270 @@ TEST_F(FrontEndTest, F11TogglesTheFullScreen) {
   ::GetClientRect(main(), &client);
   EXPECT_EQ(client.right, screenWidth);
   EXPECT_EQ(client.bottom, screenHeight);
+}
+
+// ---- the windows as a screen reader has them ----
+
+using wine::Acc;
+
+LONG ExpectedRole(const AccessNode& node, bool dialog) {
+  switch (node.role) {
+    case Role::Window: return dialog ? ROLE_SYSTEM_DIALOG : ROLE_SYSTEM_CLIENT;
+    case Role::Button: return ROLE_SYSTEM_PUSHBUTTON;
+    case Role::Toggle: return ROLE_SYSTEM_CHECKBUTTON;
+    case Role::Text:
+    case Role::Heading: return ROLE_SYSTEM_STATICTEXT;
+    case Role::Grid: return ROLE_SYSTEM_TABLE;
+    case Role::Cell: return ROLE_SYSTEM_CELL;
+    case Role::EditBox: return ROLE_SYSTEM_TEXT;
+    case Role::Document: return ROLE_SYSTEM_DOCUMENT;
+  }
+  return -1;
+}
+
+// The object and every one below it against the window layer's description: the same
+// names, roles, values, checks and actions, child by child. What the window said follows the
+// description's children as alerts.
+void ExpectTree(const Acc& acc, const AccessNode& node, bool dialog, const std::string& path) {
+  const std::string here = path + "/" + node.name;
+  EXPECT_EQ(Utf8(wine::Name(acc)), node.name) << here;
+  EXPECT_EQ(wine::RoleName(wine::Role(acc)), wine::RoleName(ExpectedRole(node, dialog))) << here;
+  if (node.role == Role::EditBox) {
+    EXPECT_EQ(Utf8(wine::Value(acc)), node.value) << here;
+  }
+  EXPECT_EQ((wine::State(acc) & STATE_SYSTEM_CHECKED) != 0, node.checked) << here;
+  EXPECT_EQ(!wine::DefaultAction(acc).empty(), node.activatable) << here;
+  const std::vector<Acc> children = wine::Children(acc);
+  ASSERT_GE(children.size(), node.children.size()) << here;
+  for (std::size_t i = 0; i < node.children.size(); ++i) ExpectTree(children[i], node.children[i], dialog, here);
+  for (std::size_t i = node.children.size(); i < children.size(); ++i)
+    EXPECT_EQ(wine::RoleName(wine::Role(children[i])), "alert") << here << " child " << i;
+}
+
+class ReaderTest : public FrontEndTest {
+ protected:
+  Acc field(const Acc& root, int x, int y) {
+    const Acc grid = wine::Find(root, ROLE_SYSTEM_TABLE, L"");
+    const std::vector<Acc> cells = wine::Children(grid);
+    const std::size_t at = static_cast<std::size_t>((y - 1) * zaf::kColumns + (x - 1));
+    return at < cells.size() ? cells[at] : Acc{};
+  }
+  // A covered field of the dealt game, the first by rows.
+  std::pair<int, int> covered() {
+    for (int y = 1; y <= zaf::kRows; ++y)
+      for (int x = 1; x <= zaf::kColumns; ++x)
+        if (form().state().field(x, y).picture == 0) return {x, y};
+    return {0, 0};
+  }
+  // The first event of that kind for that object of window that has come, waited for.
+  std::optional<wine::WinEvent> heard(wine::EventLog& log, DWORD event, HWND window, LONG child) {
+    std::optional<wine::WinEvent> found;
+    PumpUntil(
+        [&] {
+          for (const wine::WinEvent& e : log.events)
+            if (e.event == event && e.window == window && e.object == OBJID_CLIENT && e.child == child) found = e;
+          return found.has_value();
+        },
+        10s);
+    return found;
+  }
+
+  wine::ComThread com_;
+};
+
+// Each window reads as its description: before a game, during one, under the rules, and the
+// two small windows.
+TEST_F(ReaderTest, EveryWindowReadsAsItsDescription) {
+  start();
+  const auto check = [&](const char* when, Form& f) {
+    SCOPED_TRACE(when);
+    Pump();
+    const Acc root = wine::Client(handle(f));
+    ASSERT_TRUE(root) << "no object for the window";
+    ExpectTree(root, f.describe(), &f != &form(), "");
+  };
+  check("before the first game", form());
+  newGame(7);
+  check("a game dealt", form());
+  PressKey(main(), VK_F1);
+  check("the rules shown", form());
+  PressKey(main(), VK_F1);
+  program->summary().show(zaf::Totals{});
+  check("the summary", program->summary());
+  PressKey(handle(program->summary()), VK_SPACE);
+  program->name().show(1234, [] {});
+  check("the name window", program->name());
+}
+
+// A field is where it is drawn on a scaled window: its place on the screen, the field a
+// point hits, and its neighbours on the grid.
+TEST_F(ReaderTest, AFieldIsWhereItIsDrawn) {
+  start(RECT{0, 0, 800, 600});
+  newGame(7);
+  const Acc root = wine::Client(main());
+  ASSERT_TRUE(root);
+  const Acc cell = field(root, 11, 9);
+  ASSERT_TRUE(cell);
+  EXPECT_EQ(Utf8(wine::Name(cell)).substr(0, 4), "K9, ");
+  LONG left = 0, top = 0, width = 0, height = 0;
+  ASSERT_EQ(cell.object->accLocation(&left, &top, &width, &height, wine::ChildId(cell.child)), S_OK);
+  const PixelRect drawn = fe->mainWindow().fit().edges({FieldLeft(11), FieldTop(9), 32, 32});
+  POINT corner{drawn.left, drawn.top};
+  ::ClientToScreen(main(), &corner);
+  EXPECT_EQ((PixelRect{left, top, left + width, top + height}),
+            (PixelRect{corner.x, corner.y, corner.x + drawn.width(), corner.y + drawn.height()}));
+
+  VARIANT hit;
+  ::VariantInit(&hit);
+  ASSERT_EQ(root.object->accHitTest(left + width / 2, top + height / 2, &hit), S_OK);
+  EXPECT_EQ(wine::Name(wine::FromVariant(root, hit)), wine::Name(cell));
+
+  const std::pair<LONG, const char*> steps[] = {
+      {NAVDIR_RIGHT, "L9, "}, {NAVDIR_LEFT, "J9, "}, {NAVDIR_UP, "K8, "}, {NAVDIR_DOWN, "K10, "}};
+  for (const auto& [direction, place] : steps) {
+    VARIANT to;
+    ::VariantInit(&to);
+    ASSERT_EQ(cell.object->accNavigate(direction, wine::ChildId(cell.child), &to), S_OK) << place;
+    EXPECT_EQ(Utf8(wine::Name(wine::FromVariant(cell, to))).substr(0, std::strlen(place)), place);
+  }
+  const Acc corner22 = field(root, 22, 1);
+  VARIANT none;
+  ::VariantInit(&none);
+  EXPECT_EQ(corner22.object->accNavigate(NAVDIR_RIGHT, wine::ChildId(CHILDID_SELF), &none), S_FALSE);
+}
+
+// A covered field's default action reveals it, as Space does on it; the reader hears what it
+// did as an alert, the field's new name as a name change, and its focus goes there.
+TEST_F(ReaderTest, AFieldsDefaultActionRevealsItAndTheReaderHearsWhatItDid) {
+  start();
+  newGame(7);
+  wine::EventLog log(::GetCurrentProcessId());
+  ASSERT_TRUE(log.hooked());
+  const Acc root = wine::Client(main());
+  ASSERT_TRUE(root);
+  const auto [x, y] = covered();
+  ASSERT_NE(x, 0);
+  const Acc cell = field(root, x, y);
+  ASSERT_TRUE(cell);
+  EXPECT_EQ(Utf8(wine::DefaultAction(cell)), i18n::tr("Felfordítás"));
+  EXPECT_NE(wine::State(cell) & STATE_SYSTEM_FOCUSABLE, 0);
+
+  ASSERT_EQ(wine::Act(cell), S_OK);
+  const int picture = form().state().field(x, y).picture;
+  ASSERT_NE(picture, 0) << "not revealed";
+  EXPECT_EQ(std::make_pair(form().state().cursorX, form().state().cursorY), std::make_pair(x, y));
+  EXPECT_EQ(Utf8(wine::Name(cell)), FieldPlace(x, y) + ", " + FieldContent(picture));
+  EXPECT_EQ(wine::Act(cell), DISP_E_MEMBERNOTFOUND) << "a revealed field has nothing more to do";
+
+  const LONG child = EventChild(kFieldNode + zaf::FieldIndex(x, y));
+  const auto renamed = heard(log, EVENT_OBJECT_NAMECHANGE, main(), child);
+  ASSERT_TRUE(renamed) << "no name change for the field";
+  EXPECT_EQ(wine::Name(wine::FromEvent(main(), OBJID_CLIENT, child)), wine::Name(cell));
+  ASSERT_EQ(::GetFocus(), main());
+  EXPECT_TRUE(heard(log, EVENT_OBJECT_FOCUS, main(), child)) << "no focus event";
+
+  // The alert names what the field held; a reader that asks for an earlier one still reads it.
+  std::vector<wine::WinEvent> alerts;
+  ASSERT_TRUE(PumpUntil(
+      [&] {
+        alerts.clear();
+        for (const wine::WinEvent& e : log.events)
+          if (e.event == EVENT_SYSTEM_ALERT && e.window == main()) alerts.push_back(e);
+        return !alerts.empty();
+      },
+      10s));
+  const Acc said = wine::FromEvent(main(), alerts.back().object, alerts.back().child);
+  EXPECT_EQ(wine::RoleName(wine::Role(said)), "alert");
+  EXPECT_NE(Utf8(wine::Name(said)).find(FieldContent(picture)), std::string::npos) << Utf8(wine::Name(said));
+  PressKey(main(), VK_F2);  // a new game: said after the reveal
+  EXPECT_NE(Utf8(wine::Name(wine::FromEvent(main(), alerts.back().object, alerts.back().child))).find(FieldContent(picture)),
+            std::string::npos);
+}
+
+// The name window's box is the real EDIT, named by the prompt, its text put in by the name
+// rule; while it is up the main window takes no action, as it takes no click.
+TEST_F(ReaderTest, TheNameBoxIsTheRealEditNamedByThePrompt) {
+  start();
+  bool closed = false;
+  program->name().show(1234, [&] { closed = true; });
+  Pump();
+  HWND window = handle(program->name());
+  const Acc root = wine::Client(window);
+  ASSERT_TRUE(root);
+  EXPECT_EQ(wine::RoleName(wine::Role(root)), "dialog");
+  const Acc box = wine::Find(root, ROLE_SYSTEM_TEXT, L"");
+  ASSERT_TRUE(box);
+  const std::string prompt = program->name().control(NameControl::Prompt).text;
+  EXPECT_EQ(Utf8(wine::Name(box)), prompt);
+  HWND boxWindow = nullptr;
+  ASSERT_EQ(::WindowFromAccessibleObject(box.object.Get(), &boxWindow), S_OK);
+  EXPECT_EQ(boxWindow, fe->window(program->name())->edit());
+  EXPECT_EQ(Utf8(wine::Name(wine::Client(boxWindow))), prompt) << "asked of the box itself";
+  EXPECT_NE(wine::State(box) & STATE_SYSTEM_FOCUSED, 0);
+
+  // Cut to what a name holds, as a paste is.
+  BSTR text = ::SysAllocString(L"Kincskeres\u0151 Kata, a sziget \u00farn\u0151je");
+  EXPECT_EQ(box.object->put_accValue(wine::ChildId(CHILDID_SELF), text), S_OK);
+  ::SysFreeString(text);
+  const std::string cut = program->name().name();
+  EXPECT_EQ(cut.rfind("Kincskeres\xC5\x91 Kata", 0), 0u) << cut;
+  EXPECT_EQ(Utf8(TextOf(boxWindow)), cut);
+  EXPECT_EQ(Utf8(wine::Value(box)), cut);
+
+  const Acc newGame = wine::Find(wine::Client(main()), ROLE_SYSTEM_PUSHBUTTON,
+                                 Wide(i18n::tr(form().control(MainControl::NewGame).desc->tooltip)));
+  ASSERT_TRUE(newGame);
+  EXPECT_NE(wine::State(newGame) & STATE_SYSTEM_UNAVAILABLE, 0);
+  EXPECT_EQ(wine::Act(newGame), E_FAIL);
+  EXPECT_FALSE(form().state().timerOn(TimerId::GameClock)) << "a game was dealt";
+
+  ASSERT_EQ(wine::Act(wine::Find(root, ROLE_SYSTEM_PUSHBUTTON, L"")), S_OK);
+  EXPECT_TRUE(closed);
+  EXPECT_EQ(program->name().name(), cut);
+}
+
+// A small window shown once a reader is about: the reader hears that its OK button has the
+// keyboard, after Windows has told of the window itself.
+TEST_F(ReaderTest, TheSummaryTellsThatItsOkButtonHasTheKeyboard) {
+  start();
+  ASSERT_TRUE(wine::Client(main()));  // a reader asks: every window is followed from now on
+  wine::EventLog log(::GetCurrentProcessId());
+  program->summary().show(zaf::Totals{});
+  HWND summary = handle(program->summary());
+  const LONG ok = EventChild(static_cast<int>(SummaryControl::Ok));
+  ASSERT_TRUE(heard(log, EVENT_OBJECT_FOCUS, summary, ok)) << "no focus event for the OK button";
+  const Acc button = wine::FromEvent(summary, OBJID_CLIENT, ok);
+  EXPECT_EQ(wine::RoleName(wine::Role(button)), "button");
+  EXPECT_NE(wine::State(button) & STATE_SYSTEM_FOCUSED, 0);
+  VARIANT focus;
+  ::VariantInit(&focus);
+  const Acc root = wine::Client(summary);
+  ASSERT_EQ(root.object->get_accFocus(&focus), S_OK);
+  EXPECT_EQ(wine::Name(wine::FromVariant(root, focus)), wine::Name(button));
+}
+
+// A reader may hold an object after its node or its window has gone: each call says the
+// object is not connected, and a node that comes back (the board after the rules) answers
+// again.
+TEST_F(ReaderTest, AnObjectOutlivingItsNodeOrWindowIsDisconnected) {
+  start();
+  newGame(3);
+  const Acc root = wine::Client(main());
+  ASSERT_TRUE(root);
+  const Acc cell = field(root, 1, 1);
+  ASSERT_TRUE(cell);
+  ASSERT_FALSE(wine::Name(cell).empty());
+  BSTR name = nullptr;
+  PressKey(main(), VK_F1);
+  EXPECT_EQ(cell.object->get_accName(wine::ChildId(CHILDID_SELF), &name), CO_E_OBJNOTCONNECTED);
+  PressKey(main(), VK_F1);
+  EXPECT_EQ(Utf8(wine::Name(cell)).substr(0, 4), "A1, ");
+
+  stop();
+  EXPECT_EQ(root.object->get_accName(wine::ChildId(CHILDID_SELF), &name), CO_E_OBJNOTCONNECTED);
+  EXPECT_EQ(cell.object->accDoDefaultAction(wine::ChildId(CHILDID_SELF)), CO_E_OBJNOTCONNECTED);
+  LONG count = 0;
+  EXPECT_EQ(root.object->get_accChildCount(&count), CO_E_OBJNOTCONNECTED);
 }
 
 }  // namespace
