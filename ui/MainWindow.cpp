@@ -21,8 +21,8 @@ constexpr Rect kBoardArea{kBoardLeft, kBoardTop, kHitRight - kBoardLeft, kHitBot
 }  // namespace
 
 MainWindow::MainWindow(FrontEnd& frontEnd, ErrorBoxes& errors, Session& session, const Options& options,
-                       std::function<void()> exit)
-    : Form(MainWindowDesc, frontEnd, errors), session_(session), exit_(std::move(exit)) {
+                       std::function<void()> exit, std::function<bool()> covered)
+    : Form(MainWindowDesc, frontEnd, errors), session_(session), exit_(std::move(exit)), covered_(std::move(covered)) {
   state_.colourSafe = options.colourSafe;
   bind(at(MainControl::Exit), &MainWindow::exitClick);
   bind(at(MainControl::NewGame), &MainWindow::newGameClick);
@@ -355,6 +355,7 @@ AccessNode MainWindow::describe() const {
 }
 
 bool MainWindow::activate(int id) {
+  if (covered_ && covered_()) return false;
   if (id >= kFieldNode && id < kFieldNode + zaf::kFields) {
     const int item = id - kFieldNode;
     const int x = item / zaf::kRows + 1, y = item % zaf::kRows + 1;
@@ -376,6 +377,7 @@ bool MainWindow::activate(int id) {
 }
 
 void MainWindow::focusField(int x, int y) {
+  if (covered_ && covered_()) return;
   if (x == state_.cursorX && y == state_.cursorY) return;
   moveCursor(x - state_.cursorX, y - state_.cursorY);
 }

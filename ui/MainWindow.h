@@ -74,9 +74,10 @@ class MainWindow final : public Form, public zaf::Screen, public zaf::HiscoreVie
 
   // session: what the board's clicks, the new-game button and the clock go to; it is made
   // after the window, whose constructor only keeps the reference. exit: what the exit button
-  // asks for (the program's close). Both outlive the window.
+  // asks for (the program's close). covered: whether a small window is open over this one,
+  // which then takes no input, not even a reader's. All outlive the window.
   MainWindow(FrontEnd& frontEnd, ErrorBoxes& errors, Session& session, const Options& options,
-             std::function<void()> exit);
+             std::function<void()> exit, std::function<bool()> covered);
 
   // The window is on the screen for the first time: the sound is switched on, the idle board
   // built and the session opened (the table loaded; a first run opens the help).
@@ -95,7 +96,7 @@ class MainWindow final : public Form, public zaf::Screen, public zaf::HiscoreVie
   // place and content (the keyboard's cursor is its focus), and the help when it is shown.
   AccessNode describe() const override;
   // A button does what its click does; a field is revealed as Space reveals it, the cursor
-  // going there first.
+  // going there first. Nothing acts while a small window is open over this one.
   bool activate(int id) override;
   // A reader's focus went to a field: the keyboard's cursor follows it.
   void focusField(int x, int y);
@@ -145,6 +146,7 @@ class MainWindow final : public Form, public zaf::Screen, public zaf::HiscoreVie
 
   Session& session_;
   std::function<void()> exit_;
+  std::function<bool()> covered_;
   State state_;
 };
 

@@ -12,7 +12,7 @@ Program::Program(FrontEnd& frontEnd, std::unique_ptr<zaf::desktop::Display> disp
       options_(std::move(options)),
       name_(frontEnd, errors_),
       summary_(frontEnd, errors_),
-      main_(frontEnd, errors_, session_, options_, [this] { end(); }),
+      main_(frontEnd, errors_, session_, options_, [this] { end(); }, [this] { return name_.shown() || summary_.shown(); }),
       session_(main_, main_, main_, name_, summary_, files, random) {
   // Before any window is on the screen: the icons are saved and the display switched while
   // the player still sees the desktop as it was.

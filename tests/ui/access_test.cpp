@@ -131,6 +131,7 @@ TEST_F(AccessTest, TheSmallWindowsAreDescribedAndTheirButtonsAct) {
   ASSERT_EQ(fe_.top(), &form2());
   EXPECT_TRUE(fe_.said.back().starts_with("A játéknak vége. Összes vagyon: ")) << fe_.said.back();
   EXPECT_TRUE(fe_.said.back().ends_with(" Új rekord, 2. hely! Írd be a neved.")) << fe_.said.back();
+  EXPECT_FALSE(form().activate(static_cast<int>(MainControl::NewGame))) << "the main window waits for the name";
   fe_.type(form2(), "Ödön");
   const AccessNode name = form2().describe();
   EXPECT_EQ(name.name, "Új rekord!");
