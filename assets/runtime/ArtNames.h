@@ -21,6 +21,16 @@ struct Size {
 // pixels per 100 logical pixels.
 inline constexpr std::array<int, 5> kScalePercents{100, 125, 150, 200, 300};
 
+// The stored scale, in percent, for a picture drawn at scale (device pixels per logical
+// pixel): the smallest at or above it, the largest above them all, so that drawing only ever
+// shrinks a stored picture, or enlarges the largest. A scale that floating-point rounding has
+// put a hair above a stored one still takes that one.
+constexpr int storedPercent(double scale) {
+  for (int percent : kScalePercents)
+    if (percent >= scale * 100 - 1e-6) return percent;
+  return kScalePercents.back();
+}
+
 // A picture's device pixels at percent, rounded half up as the Qt side rounds
 // (logical size x scale); 0 < percent.
 constexpr Size deviceSize(Size logical, int percent) {
