@@ -38,6 +38,8 @@ class Program {
   void keyUp(Key key);
   // The keyboard went to another program.
   void keysLost();
+  // The window system put the main window into the full screen or took it out by itself.
+  void fullScreenChanged(bool fullScreen);
   // A tick of one of the main window's timers.
   void tick(TimerId timer);
 

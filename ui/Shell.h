@@ -54,6 +54,9 @@ class MainPlace {
   // was none), from any window to the full screen. clientNow: where the window is now, as
   // the player may have moved or sized it.
   Placement toggle(const Desk& desk, const PixelRect& clientNow);
+  // The window system took the window into the full screen or out of it by itself (a
+  // browser's own Escape): the place follows, so that the next F11 goes the other way.
+  void follow(bool fullScreen, const Desk& desk, const PixelRect& clientNow);
   const Placement& now() const { return now_; }
 
  private:
