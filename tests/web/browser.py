@@ -164,8 +164,9 @@ class Page:
         raise TimeoutError(expression)
 
     def wait_game(self, timeout=30):
-        """The game runs and its first frame, every picture in it, is on the canvas."""
-        self.wait("typeof Module === 'object' && Module.zaf && Module.zaf.stats.firstFrame > 0", timeout)
+        """The game runs and has taken over the first view: its own frame, every picture in
+        it, is on the canvas."""
+        self.wait("performance.getEntriesByName('zafirella-game').length > 0", timeout)
         self.settle()
 
     def settle(self):

@@ -238,7 +238,9 @@ class ImportExport(WebTest):
         node = self.page.send("DOM.querySelector", {"nodeId": doc, "selector": "#import-file"})["nodeId"]
         self.page.send("DOM.setFileInputFiles", {"nodeId": node, "files": [path]})
         time.sleep(0.3)
-        self.page.settle()
+        # A table that went in reloads the page.
+        self.page.wait("document.readyState === 'complete'")
+        self.page.wait_game()
 
     def error(self):
         return self.page.eval("document.getElementById('error').classList.contains('open') ? "
@@ -364,10 +366,10 @@ class Language(WebTest):
 
 class Offline(WebTest):
     def test_after_one_visit_the_page_plays_without_a_network(self):
-        # The offline cache holds the page and the pictures of its scale.
+        # The offline cache holds the page, the game and every picture.
         self.page.wait("navigator.serviceWorker.controller !== null", 20)
         self.page.wait("""caches.keys().then(async (k) => k.length === 1 &&
-                          (await (await caches.open(k[0])).keys()).length >= 60)""", 30)
+                          (await (await caches.open(k[0])).keys()).some((r) => r.url.endsWith('art/sheet.svg')))""", 30)
         self.site.stop()
         self.page.reload()
         self.page.wait_game()
