@@ -340,6 +340,33 @@ class Sizes(WebTest):
                 page.close()
 
 
+class Accents(WebTest):
+    NAMES = ("Ödön", "Éva", "Ű", "ŐŰÁÉ", "Kalandor")
+
+    def test_the_accents_over_capitals_in_the_table_show_whole(self):
+        table = b"".join(entry(n, 9000 - 1000 * i) for i, n in enumerate(self.NAMES))
+        for ratio in (1, 2, 3):
+            with self.subTest(ratio=ratio):
+                self.size = (1024, 768, ratio)
+                page = self.open(table)
+                shot = self.shot("accents.png", page)
+                layout = page.layout()
+                tops = []
+                for row in range(5):
+                    # The name's label: 40, 528 + 24 row, 150 x 13; its text is cut at its edges.
+                    l, t = layout.device(40, 528 + 24 * row)
+                    r, b = layout.device(190, 541 + 24 * row)
+                    ink = [y for y in range(t, b) if any(sum(shot.getpixel((x, y))) < 600 for x in range(l, r))]
+                    self.assertTrue(ink, self.NAMES[row])
+                    tops.append(ink[0] - t)
+                # Nothing reaches the label's top edge, where a cut would end it, and every
+                # accented capital stands above the plain capitals of the last row.
+                self.assertGreater(min(tops), 0, tops)
+                for row in range(4):
+                    self.assertLess(tops[row], tops[4], (self.NAMES[row], tops))
+                page.close()
+
+
 class Language(WebTest):
     WORDS = {"en": ("Full screen", "Play again"), "hu": ("Teljes képernyő", "Újra játszom")}
 

@@ -170,17 +170,12 @@ var Module = (function () {
     ctx.drawImage(part, l, t);
     ctx.restore();
   };
-  // A text's baseline lies its font's ascent below its top, as the first view has it: the
-  // accents over capitals stay inside the line.
+  // A text's baseline lies below its top as the first view has it (zafAscent, index.html):
+  // the accents over capitals stay inside the line.
   const ascents = new Map();
   function ascent(font) {
-    let a = ascents.get(font);
-    if (a === undefined) {
-      ctx.font = font;
-      a = ctx.measureText("").fontBoundingBoxAscent;
-      ascents.set(font, a);
-    }
-    return a;
+    if (!ascents.has(font)) ascents.set(font, window.zafAscent(font));
+    return ascents.get(font);
   }
   shell.drawText = (l, t, r, b, text, x, y, font, colour, align) => {
     ctx.save();
