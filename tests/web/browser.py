@@ -140,6 +140,33 @@ class Page:
         self.send("Page.navigate", {"url": url})
         self.wait("document.readyState === 'complete'")
 
+    def hold(self, pattern):
+        """Requests whose URL matches pattern (such as "*game.wasm*") wait until release()."""
+        self.send("Fetch.enable", {"patterns": [{"urlPattern": pattern, "requestStage": "Request"}]})
+
+    def release(self):
+        """Lets every held request go on, and holds no more."""
+        self.wait_event("Fetch.requestPaused")
+        for event in [e for e in self.browser.events if e.get("method") == "Fetch.requestPaused"]:
+            self.browser.events.remove(event)
+            self.send("Fetch.continueRequest", {"requestId": event["params"]["requestId"]})
+        self.send("Fetch.disable")
+
+    def wait_event(self, method, timeout=30):
+        """Until the browser has sent an event of that name to this page."""
+        deadline = time.time() + timeout
+        while not any(e.get("method") == method and e.get("sessionId") == self.session for e in self.browser.events):
+            if time.time() > deadline:
+                raise TimeoutError(method)
+            self.send("Runtime.evaluate", {"expression": "0"})
+            time.sleep(0.05)
+
+    def open_first_view(self, url):
+        """Navigates, and waits for the view the page shows before the game has arrived."""
+        self.send("Page.navigate", {"url": url})
+        self.wait("performance.getEntriesByName('zafirella-first-view').length > 0")
+        self.settle()
+
     def reload(self, ignore_cache=False):
         self.send("Page.reload", {"ignoreCache": ignore_cache})
         time.sleep(0.2)

@@ -104,6 +104,85 @@ class FirstVisit(WebTest):
         self.assertGreater(white, 300)
 
 
+class FirstView(WebTest):
+    """What a visitor sees before the game's WebAssembly has arrived, and how the game takes
+    the view over."""
+    WORDS = {"hu": ("Játékmenet", "Pontozás"), "en": ("How to play", "Scoring")}
+
+    def setUp(self):
+        self.site = Site(SITE)
+        self.browser = None
+
+    def first_view(self, accept, size=(1024, 768, 1), name="first-view.png"):
+        """A fresh browser's page with game.wasm held back, at its first view."""
+        self.browser = Browser(accept_lang=accept)
+        w, h, r = size
+        page = self.browser.page(w, h, r, mobile=r > 2, touch=r > 2)
+        page.hold("*game.wasm*")
+        page.open_first_view(self.site.url)
+        self.shot(name, page)
+        return page
+
+    def test_the_rules_and_the_panel_show_before_the_game_arrives_in_both_languages(self):
+        for accept, lang in (("hu-HU,hu", "hu"), ("en-GB,en", "en")):
+            with self.subTest(lang=lang):
+                page = self.first_view(accept, name=f"first-view-{lang}.png")
+                self.assertFalse(page.eval("typeof Module === 'object' && Module.calledRun === true"))
+                self.assertEqual(page.eval("document.documentElement.lang"), lang)
+                # The rules are text, in the visitor's language, over the board's place.
+                text = page.eval("document.getElementById('rules-place').textContent")
+                for word in self.WORDS[lang]:
+                    self.assertIn(word, text)
+                self.assertIsNone(page.eval("document.getElementById('rules-place').getAttribute('display')"))
+                # The panel's table as a first run makes it.
+                self.assertEqual(page.eval("[...document.querySelectorAll('#first-view text')]"
+                                           ".filter(t => t.textContent === 'Kalandor').length"), 5)
+                self.browser.close()
+                self.browser = None
+
+    def test_the_game_takes_the_view_over_where_it_stands_and_plays(self):
+        page = self.first_view("hu-HU,hu")
+        before = page.screenshot()
+        page.release()
+        page.wait_game()
+        after = self.shot("taken-over.png", page)
+        self.assertEqual(page.eval("document.getElementById('first-view')"), None)
+        # The same view: the panel and the rules stay where they were (the page's menu button
+        # is all that comes).
+        changed = sum(1 for a, b in zip(before.getdata(), after.getdata()) if max(abs(x - y) for x, y in zip(a, b)) > 40)
+        self.assertLess(changed, 1000)
+        # The rules' own button closes them, and the new-game button deals: a click works.
+        self.press(page, *page.layout().css(108, 710))
+        page.wait("document.getElementById('rules-place').getAttribute('display') === 'none'", 10)
+        sq, covered = self.new_game(page)
+        self.assertEqual(len(covered), COVERED)
+
+    def test_a_later_visit_shows_the_table_as_the_last_visit_left_it(self):
+        self.browser = Browser()
+        page = self.browser.page(1024, 768, 1)
+        page.goto(self.site.url)
+        page.wait_game()
+        page.set_table(OPEN_TABLE[:32] + entry("Zsófi", 7777) + OPEN_TABLE[64:])
+        page.reload()
+        page.wait_game()
+        # The offline cache would hand the game over at once: this visit goes to the network.
+        page.eval("navigator.serviceWorker.getRegistrations().then((r) => Promise.all(r.map((w) => w.unregister())))")
+        page.hold("*game.wasm*")
+        page.open_first_view(self.site.url)
+        self.shot("later-visit.png", page)
+        names = page.eval("[...document.querySelectorAll('#first-view text')].map(t => t.textContent)")
+        self.assertIn("Zsófi", names)
+        self.assertIn("7777", names)
+        # The board, not the rules, as the game will show it.
+        self.assertEqual(page.eval("document.getElementById('rules-place').getAttribute('display')"), "none")
+        self.assertGreater(page.eval("document.querySelectorAll('#first-view use').length"), 500)
+
+    def tearDown(self):
+        if self.browser:
+            self.browser.close()
+        self.site.stop()
+
+
 class Play(WebTest):
     def test_a_whole_game_to_the_summary_keeps_the_record(self):
         page = self.open(OPEN_TABLE)
