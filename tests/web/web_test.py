@@ -216,6 +216,9 @@ class Play(WebTest):
         self.assertEqual(len(data), 160)
         self.assertIn(b"\x05Zs\xf3fi", data)
         self.assertIn("Zsófi", [n for n, _ in names_and_points(data)])
+        # Once a record is kept, the page has asked the browser to keep its storage, and
+        # remembers the answer rather than ask at every record.
+        page.wait("['granted', 'refused'].includes(localStorage.getItem('zafirella/persisted'))", 10)
 
         # Reload: the table is still there, and the summary's OK goes back to the board.
         page.reload()
@@ -407,6 +410,66 @@ class Keyboard(WebTest):
         self.shot("keys.png")
 
 
+class FullScreen(WebTest):
+    def test_f11_enters_the_full_screen_again_after_the_browser_left_it(self):
+        page = self.page
+        full = "document.fullscreenElement !== null"
+        page.key("F11")
+        page.wait(full, 10)
+        # The browser leaves it by itself, as its own Escape does.
+        page.eval("document.exitFullscreen()")
+        page.wait("document.fullscreenElement === null", 10)
+        page.settle()
+        page.key("F11")
+        page.wait(full, 10)
+        page.key("F11")
+        page.wait("document.fullscreenElement === null", 10)
+
+
+def looks_apart(shot, other, layout):
+    """The fields whose squares differ in any detail (a second arrow head is too small for
+    same()), column by column."""
+    apart = []
+    for i in range(COLUMNS * ROWS):
+        box = layout.square(i // ROWS + 1, i % ROWS + 1)
+        a, b = shot.crop(box).getdata(), other.crop(box).getdata()
+        if sum(1 for p, q in zip(a, b) if max(abs(x - y) for x, y in zip(p, q)) > 60) > 8:
+            apart.append(i)
+    return apart
+
+
+class ColourSafe(WebTest):
+    def far_hints_on_a_board(self, page):
+        """A new game with the covered fields of the first columns revealed: the board's
+        picture with its near and far hints."""
+        sq, covered = self.new_game(page)
+        layout = page.layout()
+        for i in sorted(covered)[:60]:
+            if page.window():
+                break
+            self.press(page, *layout.field(i // ROWS + 1, i % ROWS + 1))
+        page.settle()
+        return page.screenshot()
+
+    def test_the_menu_switches_the_far_hints_look_and_the_page_keeps_it(self):
+        page = self.open(OPEN_TABLE)
+        before = self.far_hints_on_a_board(page)
+        page.eval("document.getElementById('colour-safe').click()")
+        page.settle()
+        changed = looks_apart(before, self.shot("colour-safe.png", page), page.layout())
+        # The far hints, and only they, look otherwise; the rest of the board stays.
+        self.assertGreater(len(changed), 0)
+        self.assertLess(len(changed), 60)
+        self.assertEqual(page.eval("document.getElementById('colour-safe').getAttribute('aria-checked')"), "true")
+        page.reload()
+        page.wait_game()
+        self.assertEqual(page.eval("document.getElementById('colour-safe').getAttribute('aria-checked')"), "true")
+        again = self.far_hints_on_a_board(page)
+        page.eval("document.getElementById('colour-safe').click()")
+        page.settle()
+        self.assertGreater(len(looks_apart(again, page.screenshot(), page.layout())), 0)
+
+
 class Sizes(WebTest):
     def test_the_board_fits_every_screen(self):
         for size in ((1024, 768, 1), (1920, 1080, 2), (844, 390, 3)):
@@ -471,7 +534,7 @@ class Language(WebTest):
 
 
 class Offline(WebTest):
-    def test_after_one_visit_the_page_plays_without_a_network(self):
+    def test_after_one_visit_the_page_plays_without_a_network_at_any_size(self):
         # The offline cache holds the page, the game and every picture.
         self.page.wait("navigator.serviceWorker.controller !== null", 20)
         self.page.wait("""caches.keys().then(async (k) => k.length === 1 &&
@@ -482,6 +545,26 @@ class Offline(WebTest):
         sq, covered = self.new_game()
         self.assertEqual(len(covered), COVERED)
         self.shot("offline.png")
+        # Another size and ratio than the first visit's: the same few files serve it whole.
+        for size in ((1920, 1080, 2), (844, 390, 3)):
+            with self.subTest(size=size):
+                self.size = size
+                page = self.browser.page(*size, mobile=size[2] > 2, touch=size[2] > 2)
+                page.goto(self.site.url)
+                page.wait_game()
+                sq, covered = self.new_game(page)
+                self.assertEqual(len(covered), COVERED)
+                shot = self.shot("offline.png", page)
+                # The side panel whole: ink in its upper half (title, captions) and its lower
+                # half (the table's frame, the buttons).
+                layout = page.layout()
+                for top, bottom in ((9, 384), (384, 759)):
+                    l, t = layout.device(9, top)
+                    r, b = layout.device(284, bottom)
+                    part = shot.crop((l, t, r, b)).resize((100, 100))
+                    inked = sum(1 for p in part.getdata() if sum(p) < 650)
+                    self.assertGreater(inked, 500, (top, bottom))
+                page.close()
 
 
 if __name__ == "__main__":
