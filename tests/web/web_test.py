@@ -253,9 +253,11 @@ class Play(WebTest):
         holder.eval("new Promise(granted => navigator.locks.request('zafirella/HISCORE.DAT', "
                     "() => { granted(); return new Promise(r => { window.release = r; }); }))")
         before = first.table()
-        for page in (first, second):
-            page.send("Page.bringToFront")
-            page.key("Enter", text="\r")
+        # One name goes in by Enter, the other by the window's OK button: both ways wait.
+        first.send("Page.bringToFront")
+        first.key("Enter", text="\r")
+        second.send("Page.bringToFront")
+        self.press(second, *second.layout().small(400, 300, 200, 248))
         time.sleep(1)
         self.assertEqual(first.table(), before)
         holder.eval("window.release()")
