@@ -125,22 +125,26 @@ QString scopedStyle(const QString& html) {
   return out;
 }
 
-// The text's small pictures ("art:KIND/ID/SIZE") as inline SVG that shows the sheet's cell or
-// the panel's element, SIZE pixels square, the picture scaled to fit and centred as the
-// rules picture has it.
-QString withPictures(QString body, QSvgRenderer& panel) {
+// The text's small pictures ("art:KIND/ID/SIZE") SIZE pixels square, the picture scaled to
+// fit and centred as the rules picture has it: a viewport on the sheet's cell (a tile, the
+// sound button) or on the side panel's element, the whole file an image behind it, so that
+// every picture of a file is one image the page reads once.
+QString withPictures(QString body, const QByteArray& panel) {
   static const QRegularExpression imgForm(QStringLiteral("<img\\s+src=\"art:(tile|sound|panel)/([\\w-]+)/(\\d+)\"([^>]*)>"));
+  QSvgRenderer panelSvg(panel);
   QString out;
   qsizetype done = 0;
   for (const auto& m : imgForm.globalMatch(body)) {
     const QString kind = m.captured(1), id = m.captured(2);
     const int size = m.captured(3).toInt();
     QRectF box;
-    QString href;
+    QString file;
+    QSize fileSize;
     if (kind == "panel") {
-      box = panel.boundsOnElement(id);
+      box = panelSvg.boundsOnElement(id);
       if (box.isEmpty()) throw BuildError("the rules name art:panel/" + id + ", which the panel lacks");
-      href = QStringLiteral("#%1-%2").arg(q(siteFile(Picture::PanelBackground, {}, {}).id), id);
+      file = q(siteFile(Picture::PanelBackground, {}, {}).path);
+      fileSize = panelSvg.defaultSize();
     } else {
       const int index = id.toInt();
       const bool tile = kind == "tile";
@@ -148,28 +152,30 @@ QString withPictures(QString body, QSvgRenderer& panel) {
         throw BuildError("the rules name art:" + kind + '/' + id + ", which is no picture");
       const SheetCell at = tile ? sheetTile(index) : sheetSoundButton(index);
       box = QRectF(at.left, at.top, at.size.width, at.size.height);
-      href = '#' + q(sheetId(tile ? tileName(index) : soundButtonName(index)));
+      file = q(sheetFile().path);
+      fileSize = QSize(kSheetSize.width, kSheetSize.height);
     }
     out += body.mid(done, m.capturedStart(0) - done);
     out += QStringLiteral("<svg class=\"art\" width=\"%1\" height=\"%1\" viewBox=\"%2 %3 %4 %5\" aria-hidden=\"true\"%6>"
-                          "<use href=\"%7\"/></svg>")
+                          "<image href=\"%7\" width=\"%8\" height=\"%9\"/></svg>")
                .arg(size)
-               .arg(num(box.x()), num(box.y()), num(box.width()), num(box.height()), m.captured(4).trimmed().prepend(' '), href);
+               .arg(num(box.x()), num(box.y()), num(box.width()), num(box.height()), m.captured(4).trimmed().prepend(' '),
+                    file)
+               .arg(fileSize.width())
+               .arg(fileSize.height());
     done = m.capturedEnd(0);
   }
   return out + body.mid(done);
 }
 
 // The rules of one language: the frame drawn from its file, the text set in the frame's area.
-QByteArray rulesFragment(const QString& code, const QString& html, const QRectF& area, QSvgRenderer& panel) {
+QByteArray rulesFragment(const QString& code, const QString& html, const QRectF& area, const QByteArray& panel) {
   static const QRegularExpression bodyForm(QStringLiteral("<body>(.*)</body>"),
                                            QRegularExpression::DotMatchesEverythingOption);
   const auto body = bodyForm.match(html);
   if (!body.hasMatch()) throw BuildError("the rules text has no body");
   QString out = QStringLiteral("<div class=\"rules\" lang=\"%1\">").arg(QString(code).replace('_', '-'));
-  out += QStringLiteral("<svg class=\"rules-frame\" viewBox=\"0 0 %1 %2\" aria-hidden=\"true\"><use href=\"#rules\"/></svg>")
-             .arg(kRulesSize.width)
-             .arg(kRulesSize.height);
+  out += "<img class=\"rules-frame\" src=\"art/rules.svg\" alt=\"\">";
   out += QStringLiteral("<div class=\"rules-text\" style=\"left:%1px;top:%2px;width:%3px;height:%4px\">")
              .arg(num(area.x()), num(area.y()), num(area.width()), num(area.height()));
   out += withPictures(body.captured(1).trimmed(), panel);
@@ -209,7 +215,7 @@ void writeSite(const QString& out, const QHash<QString, QByteArray>& prepared, c
   QSvgRenderer frame(prepared["rules"]);
   const QRectF area = frame.boundsOnElement("text-area");
   if (area.isEmpty()) throw BuildError("the rules frame has no text-area");
-  QSvgRenderer panel(prepared["panel"]);
+  const QByteArray& panel = prepared["panel"];
   bool styled = false;
   for (const SiteLanguage& language : languages) {
     const QString text = rulesText(html, language.translate);

@@ -20,7 +20,7 @@ struct SiteLanguage {
 //   art/panel.svg, art/en/panel.svg   the pictures of their own, each language's with words
 //   art/rules.svg                     the rules' frame, without its text
 //   rules/<code>.html                 the rules' text in each language, a fragment whose small
-//                                     pictures refer to the sheet's and the panel's elements
+//                                     pictures are views of the sheet or written in
 //   icons/zafirella-<size>.png        192 and 512, and zafirella-maskable-512.png
 // prepared: the source language's prepared pictures by name ("tiles", "panel", "rules" the
 // frame); data: the folder where each other language's prepared pictures lie

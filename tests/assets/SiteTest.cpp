@@ -100,10 +100,12 @@ TEST(SiteRules, AreTextInEveryLanguageWithTheirPictures) {
     zaf::i18n::Use(language);
     for (const char* heading : {"Játékmenet", "Pontozás", "Kezelés"})
       EXPECT_TRUE(html.contains(QStringLiteral("<h2>%1</h2>").arg(QString::fromUtf8(zaf::i18n::tr(heading))))) << heading;
-    // The pictures are references to the sheet and the panel, never art: addresses.
+    // The pictures are viewports on the sheet's cells and the panel's parts, never art: addresses.
     EXPECT_FALSE(html.contains("art:"));
-    EXPECT_TRUE(html.contains("href=\"#sheet-TILE20\""));
-    EXPECT_TRUE(html.contains("href=\"#panel-badge\""));
+    const SheetCell bag = sheetTile(20);
+    EXPECT_TRUE(html.contains(QStringLiteral("viewBox=\"%1 %2 32 32\"").arg(bag.left).arg(bag.top)));
+    EXPECT_TRUE(html.contains("<image href=\"art/sheet.svg\""));
+    EXPECT_TRUE(html.contains("<image href=\"art/panel.svg\""));
   }
   zaf::i18n::Use(zaf::i18n::kSourceLanguage);
 }

@@ -3,6 +3,7 @@
 network), and the layout of the game's board on a page of a given size."""
 
 import base64
+import gzip
 import http.server
 import io
 import json
@@ -31,16 +32,46 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
         super().end_headers()
 
 
+class GzipHandler(QuietHandler):
+    """Text, pictures' SVG and WebAssembly gzip-compressed, as ordinary static hosts send them
+    to a browser that accepts it; everything else as it is."""
+    COMPRESSED = (".html", ".js", ".css", ".svg", ".json", ".webmanifest", ".wasm")
+
+    def send_head(self):
+        path = self.translate_path(self.path)
+        if os.path.isdir(path):
+            path = os.path.join(path, "index.html")
+        if (not path.endswith(self.COMPRESSED) or "gzip" not in self.headers.get("Accept-Encoding", "")
+                or not os.path.isfile(path)):
+            return super().send_head()
+        modified = self.date_time_string(int(os.path.getmtime(path)))
+        if self.headers.get("If-Modified-Since") == modified:
+            self.send_response(304)
+            self.end_headers()
+            return None
+        with open(path, "rb") as f:
+            body = gzip.compress(f.read(), compresslevel=6, mtime=0)
+        self.send_response(200)
+        self.send_header("Content-Type", self.guess_type(path))
+        self.send_header("Last-Modified", modified)
+        self.send_header("Content-Encoding", "gzip")
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        return io.BytesIO(body)
+
+
 class QuietServer(http.server.ThreadingHTTPServer):
     def handle_error(self, request, client_address):
         pass  # a page that went away mid-response
 
 
 class Site:
-    """The site's folder served by Python's http.server, as scripts/play --web does."""
+    """The site's folder served by Python's http.server, as scripts/play --web does; compressed,
+    as a static host serves it."""
 
-    def __init__(self, folder, port=0):
-        handler = lambda *a, **k: QuietHandler(*a, directory=folder, **k)
+    def __init__(self, folder, port=0, compressed=False):
+        kind = GzipHandler if compressed else QuietHandler
+        handler = lambda *a, **k: kind(*a, directory=folder, **k)
         self.server = QuietServer(("127.0.0.1", port), handler)
         self.server.daemon_threads = True
         self.port = self.server.server_address[1]

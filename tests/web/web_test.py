@@ -175,7 +175,7 @@ class FirstView(WebTest):
         self.assertIn("7777", names)
         # The board, not the rules, as the game will show it.
         self.assertEqual(page.eval("document.getElementById('rules-place').getAttribute('display')"), "none")
-        self.assertGreater(page.eval("document.querySelectorAll('#first-view use').length"), 500)
+        self.assertGreater(page.eval("document.querySelectorAll('#first-view image').length"), 500)
 
     def tearDown(self):
         if self.browser:

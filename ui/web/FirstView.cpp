@@ -68,21 +68,27 @@ class SvgPainter final : public Painter {
   void fillRect(const Rect& r, Rgb color) override {
     svg += "<rect " + Box(r) + " fill=\"" + CssColour(color) + "\"/>";
   }
+  // A picture is its file as an image, seen through a viewport on the part that shows (a
+  // cell of the sheet, cut where the control cuts it). Every picture of a file is the same
+  // image, which the page reads once.
   void drawPicture(Picture picture, const Rect& clip, bool) override {
     const auto sprite = SpriteOf(picture, look_, language_);
     if (!sprite) return;
     const zaf::art::SheetCell& c = sprite->cell;
-    const std::string use = "<use href=\"#" + sprite->element + "\"";
-    if (clip.width >= c.size.width && clip.height >= c.size.height) {
-      svg += use + " x=\"" + std::to_string(clip.left - c.left) + "\" y=\"" + std::to_string(clip.top - c.top) + "\"/>";
+    const Rect shown{clip.left, clip.top, std::min(clip.width, c.size.width), std::min(clip.height, c.size.height)};
+    const std::string image = "<image href=\"" + sprite->file.path + "\" width=\"" +
+                              std::to_string(sprite->fileSize.width) + "\" height=\"" +
+                              std::to_string(sprite->fileSize.height) + "\"";
+    if (c.left == 0 && c.top == 0 && shown.width == sprite->fileSize.width && shown.height == sprite->fileSize.height) {
+      svg += image + " x=\"" + std::to_string(shown.left) + "\" y=\"" + std::to_string(shown.top) + "\"/>";
       return;
     }
-    svg += "<svg " + Box(clip) + " viewBox=\"" + std::to_string(c.left) + ' ' + std::to_string(c.top) + ' ' +
-           std::to_string(clip.width) + ' ' + std::to_string(clip.height) + "\">" + use + "/></svg>";
+    svg += "<svg " + Box(shown) + " viewBox=\"" + std::to_string(c.left) + ' ' + std::to_string(c.top) + ' ' +
+           std::to_string(shown.width) + ' ' + std::to_string(shown.height) + "\">" + image + "/></svg>";
   }
   void drawText(const Rect& r, std::string_view utf8, const FontDesc& font, Align align) override {
     const char* anchor = align == Align::Center ? "middle" : align == Align::Right ? "end" : "start";
-    const std::string x = align == Align::Center ? std::to_string(r.width / 2.0)
+    const std::string x = align == Align::Center ? std::to_string(r.width / 2) + (r.width % 2 ? ".5" : "")
                           : align == Align::Right ? std::to_string(r.width)
                                                   : "0";
     svg += "<svg " + Box(r) + "><text x=\"" + x + "\" y=\"0\" text-anchor=\"" + anchor + "\" fill=\"" +

@@ -38,8 +38,8 @@ class KeptFiles final : public zaf::FileSystem {
 // The SVG element "view": viewBox the main window's form, scaled to fit and centred as the
 // window layer fits the window; inside, "first-view" with what the window paints and the
 // foreignObject "rules-place" where the rules' text lies (display="none" while they are
-// hidden). The pictures are <use> of the site files' elements (SiteArt.h), which the page
-// holds inline. files: where the table is read; the start never writes there.
+// hidden). The pictures are the site's files (SiteArt.h) as images, each behind a viewport
+// on the part that shows. files: where the table is read; the start never writes there.
 std::string FirstView(zaf::FileSystem& files, const Options& options);
 
 // The rules' place on the main window: the control that shows them, if any.

@@ -1,7 +1,7 @@
 // zaf_web_page: the page and its manifests with what the build drew written in: the pictures
-// the first view shows, inline; the first view of a first and of a later visit in every
-// language of the catalogues, recorded from the window layer's own paint; the rules' text in
-// every language. A visitor then sees the game's page before its WebAssembly has arrived.
+// the first view shows, held as text; the first view of a first visit in every language of
+// the catalogues, recorded from the window layer's own paint; the rules' text in every
+// language. A visitor then sees the game's page before its WebAssembly has arrived.
 //   zaf_web_page TEMPLATE ART-DIR SITE-DIR
 #include <cstdio>
 #include <fstream>
@@ -13,7 +13,6 @@
 #include "ArtNames.h"
 #include "Catalogue.h"
 #include "FirstView.h"
-#include "Hiscore.h"
 
 namespace {
 
@@ -41,13 +40,13 @@ void Fill(std::string& page, const std::string& mark, const std::string& text) {
   page.replace(at, mark.size(), text);
 }
 
-// An SVG file as an element of the page: without its XML declaration, and marked with its
-// place in the site, so that the page draws from this copy rather than fetch the file.
-std::string Inline(const std::string& art, const std::string& path) {
+// An SVG file held in the page as text, marked with its place in the site: the page shows
+// it from this copy rather than fetch the file, and it costs the page no elements of its own.
+std::string Held(const std::string& art, const std::string& path) {
   const std::string svg = Read(art + '/' + path);
-  const std::size_t root = svg.find("<svg");
-  if (root == std::string::npos) throw std::runtime_error(path + ": not an SVG file");
-  return "<svg data-file=\"" + path + '"' + svg.substr(root + 4);
+  if (svg.find("<svg") == std::string::npos || svg.find("</script") != std::string::npos)
+    throw std::runtime_error(path + ": not an SVG file the page can hold");
+  return "<script type=\"image/svg+xml\" data-file=\"" + path + "\">" + svg + "</script>\n";
 }
 
 std::string Json(std::string_view text) {
@@ -58,12 +57,6 @@ std::string Json(std::string_view text) {
   }
   return out + '"';
 }
-
-// What the window shows of a load, when nothing is shown.
-class Unseen final : public zaf::HiscoreView {
-  void firstRun() override {}
-  void showTable(const zaf::THiscoreTable&) override {}
-};
 
 // The manifest of an installed app in one language.
 std::string Manifest(const std::string& language) {
@@ -101,20 +94,13 @@ void Run(const std::string& templatePath, const std::string& art, const std::str
   const std::string source(zaf::i18n::kSourceLanguage);
 
   // The pictures the first view and the rules show, once each.
-  std::string pictures = "<svg id=\"art\" width=\"0\" height=\"0\" style=\"position:absolute\" aria-hidden=\"true\"><defs>";
-  pictures += Inline(art, zaf::art::sheetFile().path);
-  pictures += Inline(art, "art/rules.svg");
+  std::string pictures = Held(art, zaf::art::sheetFile().path) + Held(art, "art/rules.svg");
   for (const std::string& language : languages)
-    pictures += Inline(art, zaf::art::siteFile(zaf::art::Picture::PanelBackground, language, source).path);
-  pictures += "</defs></svg>";
+    pictures += Held(art, zaf::art::siteFile(zaf::art::Picture::PanelBackground, language, source).path);
   Fill(page, "<!--@ART@-->", pictures);
 
-  // A first visit has no table, a later one the defaults that the first made.
+  // A first visit has no table. A later one shows the view the last visit kept for it.
   KeptFiles none;
-  KeptFiles table;
-  zaf::THiscoreTable defaults{};
-  Unseen unseen;
-  zaf::HiscoreStore("HISCORE.DAT", table).load(defaults, unseen);
 
   std::string views;
   std::string joined;
@@ -122,10 +108,9 @@ void Run(const std::string& templatePath, const std::string& art, const std::str
     if (!zaf::i18n::Use(language)) throw std::runtime_error("no catalogue for " + language);
     zaf::ui::Options options;
     options.language = language;
-    const std::string first = FirstView(none, options), later = FirstView(table, options);
-    if (first.empty() || later.empty()) throw std::runtime_error("the first view in " + language + " reports an error");
-    views += "<template id=\"view-" + language + "-first\">" + first + "</template>\n";
-    views += "<template id=\"view-" + language + "-later\">" + later + "</template>\n";
+    const std::string first = FirstView(none, options);
+    if (first.empty()) throw std::runtime_error("the first view in " + language + " reports an error");
+    views += "<template id=\"view-" + language + "\">" + first + "</template>\n";
     views += "<template id=\"rules-" + language + "\">" + Read(art + "/rules/" + language + ".html") + "</template>\n";
     Write(site + (language == source ? "/manifest.webmanifest" : "/manifest-" + language + ".webmanifest"),
           Manifest(language));

@@ -11,9 +11,8 @@ namespace {
 
 std::optional<Sprite> Whole(zaf::art::Picture which, std::string_view language) {
   using namespace zaf::art;
-  if (onSheet(which)) return Sprite{sheetFile(), sheetId(pictureName(which)), sheetPicture(which)};
-  const SiteFile file = siteFile(which, language, i18n::kSourceLanguage);
-  return Sprite{file, file.id, {0, 0, logicalSizeOf(which)}};
+  if (onSheet(which)) return Sprite{sheetFile(), kSheetSize, sheetPicture(which)};
+  return Sprite{siteFile(which, language, i18n::kSourceLanguage), logicalSizeOf(which), {0, 0, logicalSizeOf(which)}};
 }
 
 }  // namespace
@@ -26,12 +25,10 @@ std::optional<Sprite> SpriteOf(Picture picture, zaf::art::TileLook look, std::st
       return std::nullopt;
     case Art::Tile:
       if (picture.index >= zaf::art::kTileCount) return std::nullopt;
-      return Sprite{zaf::art::sheetFile(), zaf::art::sheetId(zaf::art::tileName(picture.index, look)),
-                    zaf::art::sheetTile(picture.index, look)};
+      return Sprite{zaf::art::sheetFile(), zaf::art::kSheetSize, zaf::art::sheetTile(picture.index, look)};
     case Art::Sound:
       if (picture.index >= zaf::art::kSoundButtonCount) return std::nullopt;
-      return Sprite{zaf::art::sheetFile(), zaf::art::sheetId(zaf::art::soundButtonName(picture.index)),
-                    zaf::art::sheetSoundButton(picture.index)};
+      return Sprite{zaf::art::sheetFile(), zaf::art::kSheetSize, zaf::art::sheetSoundButton(picture.index)};
     case Art::PanelBackground: return Whole(Picture::PanelBackground, language);
     case Art::NameBackground: return Whole(Picture::NameBackground, language);
     case Art::SummaryBackground: return Whole(Picture::SummaryBackground, language);

@@ -1,4 +1,4 @@
-// Where the site keeps what the windows draw: the file and the element that show a picture,
+// Where the site keeps what the windows draw: the file and the part of it that show a picture,
 // and the font a text is set in. One answer for the canvas painter and for the first view
 // that the page shows before the game has arrived.
 #pragma once
@@ -14,8 +14,8 @@ namespace zaf::ui::web {
 
 struct Sprite {
   zaf::art::SiteFile file;   // the vector file, and the id of its root element
-  std::string element;       // the element that shows the picture: a cell of the sheet, or the root
-  zaf::art::SheetCell cell;  // where the picture lies in the file, in its units
+  zaf::art::Size fileSize;   // the whole file's, in its units
+  zaf::art::SheetCell cell;  // where the picture lies in the file
 };
 
 // The picture in a look and a language; nullopt for none, and for the rules, which the page

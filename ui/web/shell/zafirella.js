@@ -132,7 +132,7 @@ var Module = (function () {
     ctx.fillRect(l, t, r - l, b - t);
   };
 
-  // Files load when first drawn from, from the copy the page holds inline when it has one;
+  // Files load when first drawn from, from the copy the page holds when it has one;
   // the areas that wanted them are painted again when they arrive. Each part of a file is
   // drawn once at each device size it is shown at, and kept while the canvas keeps its size.
   const files = new Map();  // "art/sheet.svg" -> {image, ready, failed, areas}
@@ -143,10 +143,7 @@ var Module = (function () {
     file = { image: new Image(), ready: false, failed: false, areas: [] };
     files.set(path, file);
     const repaint = () => { for (const a of file.areas) addDirty(...a); file.areas = []; };
-    const held = document.querySelector(`#art [data-file="${path}"]`);
-    file.image.src = held
-      ? URL.createObjectURL(new Blob([new XMLSerializer().serializeToString(held)], { type: "image/svg+xml" }))
-      : path;
+    file.image.src = window.zafFile ? window.zafFile(path) : path;
     file.image.decode().then(() => { file.ready = true; repaint(); }, () => { file.failed = true; repaint(); });
     return file;
   }
@@ -211,7 +208,7 @@ var Module = (function () {
   function rulesIn(code) {
     const place = $("rules-place"), own = $(`rules-${code}`);
     if (!place || !own || place.dataset.language === code) return;
-    place.replaceChildren(own.content.cloneNode(true));
+    place.innerHTML = window.zafHeld(own.innerHTML);
     place.dataset.language = code;
   }
 
