@@ -206,9 +206,8 @@ inline constexpr Size kSheetSize{kSheetColumns * kSheetPitch,
 
 // A browser file's place in the site, "art/sheet.svg", "art/panel.svg", a picture with words
 // in a language other than the source's "art/en/panel.svg", and the id of its root element,
-// "sheet", "panel", "panel-en": every id inside a file begins with it, so that a page may hold
-// several of them inline. A cell of the sheet is the element "sheet-" + its stored name
-// ("sheet-TILE20", "sheet-TILEC12", "sheet-SOUND1", "sheet-OK").
+// "sheet", "panel", "panel-en": every id inside a file begins with it, so that the files a
+// sheet gathers keep theirs apart.
 struct SiteFile {
   std::string path;
   std::string id;
@@ -220,7 +219,6 @@ inline SiteFile siteFile(Picture which, std::string_view language, std::string_v
   const std::string code(language);
   return {"art/" + code + '/' + file + ".svg", file + '-' + code};
 }
-inline std::string sheetId(std::string_view storedName) { return sheetFile().id + '-' + std::string(storedName); }
 
 // The cues: resources of type "WAVE" in Hungarian (LANG_HUNGARIAN, SUBLANG_DEFAULT), named
 // like the cue in upper case, "KOZELI"; the sound's WAV file is named the same.

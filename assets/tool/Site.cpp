@@ -79,7 +79,7 @@ QByteArray sheet(const QHash<QString, QByteArray>& prepared) {
 
   QSvgRenderer tiles(prepared["tiles"]), sound(prepared["sound"]);
   // An element of a document, or the whole (empty element), placed in its cell.
-  auto cell = [&](const std::string& stored, SheetCell at, const QString& document, QSvgRenderer* svg,
+  auto cell = [&](SheetCell at, const QString& document, QSvgRenderer* svg,
                   const QString& element) {
     QPointF corner(0, 0);
     if (svg) {
@@ -89,20 +89,19 @@ QByteArray sheet(const QHash<QString, QByteArray>& prepared) {
       corner = bounds.topLeft();
     }
     w.writeEmptyElement("use");
-    w.writeAttribute("id", q(sheetId(stored)));
     w.writeAttribute("xlink:href", '#' + id + '-' + document + (element.isEmpty() ? QString() : '-' + element));
     w.writeAttribute("transform", QStringLiteral("translate(%1 %2)").arg(num(at.left - corner.x()), num(at.top - corner.y())));
   };
   for (int i = 0; i < kTileCount; ++i) {
-    cell(tileName(i), sheetTile(i), "tiles", &tiles, draw::tileId(i));
+    cell(sheetTile(i), "tiles", &tiles, draw::tileId(i));
     if (differsInColourSafeLook(i))
-      cell(tileName(i, TileLook::ColourSafe), sheetTile(i, TileLook::ColourSafe), "tiles", &tiles,
+      cell(sheetTile(i, TileLook::ColourSafe), "tiles", &tiles,
            draw::tileId(i, TileLook::ColourSafe));
   }
   for (int i = 0; i < kSoundButtonCount; ++i)
-    cell(soundButtonName(i), sheetSoundButton(i), "sound", &sound, draw::soundId(i));
-  cell(std::string(pictureName(Picture::OkButton)), sheetPicture(Picture::OkButton), "ok", nullptr, {});
-  cell(std::string(pictureName(Picture::ClockFace)), sheetPicture(Picture::ClockFace), "clock", nullptr, {});
+    cell(sheetSoundButton(i), "sound", &sound, draw::soundId(i));
+  cell(sheetPicture(Picture::OkButton), "ok", nullptr, {});
+  cell(sheetPicture(Picture::ClockFace), "clock", nullptr, {});
   w.writeEndElement();
   return out;
 }
