@@ -140,6 +140,22 @@ class FirstView(WebTest):
                 self.browser.close()
                 self.browser = None
 
+    def test_the_first_view_fits_a_phone_either_way_and_a_large_screen(self):
+        for size in ((412, 915, 2.625), (844, 390, 3), (1920, 1080, 2)):
+            with self.subTest(size=size):
+                self.size = size
+                page = self.first_view("hu-HU,hu", size)
+                # The rules' frame lies where the form's rules picture does.
+                frame = page.eval("(() => { const r = document.querySelector('#rules-place .rules-frame')"
+                                  ".getBoundingClientRect(); return [r.x, r.y, r.width, r.height]; })()")
+                layout = page.layout()
+                x, y = layout.css(296, 8)
+                right, bottom = layout.css(296 + 718, 8 + 750)
+                for got, want in zip(frame, (x, y, right - x, bottom - y)):
+                    self.assertAlmostEqual(got, want, delta=1)
+                self.browser.close()
+                self.browser = None
+
     def test_the_game_takes_the_view_over_where_it_stands_and_plays(self):
         page = self.first_view("hu-HU,hu")
         before = page.screenshot()
