@@ -422,8 +422,9 @@ var Module = (function () {
   // ---- the menu: full screen by the game's F11, the far hints' look, kept for the next visit ----
   $("fullscreen").addEventListener("click", () => {
     $("menu").classList.remove("open");
-    if (!idle() || ended) return;
+    if (!ready || ended) return;
     const f11 = keyOf({ key: "F11", ctrlKey: false, altKey: false, metaKey: false }, false);
+    if (f11 < 0) return;
     game("zaf_key", f11, 1, 0);
     game("zaf_key", f11, 0, 0);
   });
