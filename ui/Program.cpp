@@ -40,11 +40,14 @@ void Program::keyUp(Key key) { keys_.release(key); }
 
 void Program::keysLost() { keys_.releaseAll(); }
 
+void Program::fullScreenChanged(bool fullScreen) {
+  place_.follow(fullScreen, frontEnd_.desk(), frontEnd_.mainClient());
+}
+
 void Program::tick(TimerId timer) {
   if (!ending_) main_.tick(timer);
 }
 
-void Program::fullScreenChanged(bool fullScreen) { place_.changed(fullScreen, frontEnd_.desk(), frontEnd_.mainClient()); }
 
 void Program::report(const std::string& message) { errors_.report(ErrorText(message)); }
 

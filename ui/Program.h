@@ -41,11 +41,10 @@ class Program {
   void keyUp(Key key);
   // The keyboard went to another program.
   void keysLost();
+  // The window system put the main window into the full screen or took it out by itself.
+  void fullScreenChanged(bool fullScreen);
   // A tick of one of the main window's timers.
   void tick(TimerId timer);
-  // The platform left or entered the full screen on its own (the browser's Escape): F11
-  // goes on from there.
-  void fullScreenChanged(bool fullScreen);
 
   // Something failed outside a window's handlers: it is shown in an error box.
   void report(const std::string& message);

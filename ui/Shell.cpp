@@ -49,10 +49,10 @@ Placement MainPlace::toggle(const Desk& desk, const PixelRect& clientNow) {
   return now_;
 }
 
-void MainPlace::changed(bool fullScreen, const Desk& desk, const PixelRect& clientNow) {
+void MainPlace::follow(bool fullScreen, const Desk& desk, const PixelRect& clientNow) {
   if (fullScreen == now_.fullScreen()) return;
   if (fullScreen) {
-    windowed_ = now_.client;
+    windowed_ = clientNow.empty() ? now_.client : clientNow;
     now_ = {Frame::None, desk.screen};
   } else {
     now_ = {Frame::Resizable, clientNow.empty() ? OrdinaryWindow(desk).client : clientNow};

@@ -54,9 +54,10 @@ class MainPlace {
   // was none), from any window to the full screen. clientNow: where the window is now, as
   // the player may have moved or sized it.
   Placement toggle(const Desk& desk, const PixelRect& clientNow);
-  // The platform entered or left the full screen by itself (a browser's own Escape); the
-  // next toggle goes on from where the window is now.
-  void changed(bool fullScreen, const Desk& desk, const PixelRect& clientNow);
+  // The window system took the window into the full screen or out of it by itself (a
+  // browser's own Escape): the place follows, so that the next F11 goes the other way.
+  void follow(bool fullScreen, const Desk& desk, const PixelRect& clientNow);
+  const Placement& now() const { return now_; }
 
  private:
   Placement now_;

@@ -21,6 +21,16 @@ struct Size {
 // pixels per 100 logical pixels.
 inline constexpr std::array<int, 5> kScalePercents{100, 125, 150, 200, 300};
 
+// The stored scale, in percent, for a picture drawn at scale (device pixels per logical
+// pixel): the smallest at or above it, the largest above them all, so that drawing only ever
+// shrinks a stored picture, or enlarges the largest. A scale that floating-point rounding has
+// put a hair above a stored one still takes that one.
+constexpr int storedPercent(double scale) {
+  for (int percent : kScalePercents)
+    if (percent >= scale * 100 - 1e-6) return percent;
+  return kScalePercents.back();
+}
+
 // A picture's device pixels at percent, rounded half up as the Qt side rounds
 // (logical size x scale); 0 < percent.
 constexpr Size deviceSize(Size logical, int percent) {
@@ -162,6 +172,52 @@ inline std::vector<StoredPicture> storedPictures() {
   for (Picture p : kPictures) all.push_back({std::string(pictureName(p)), logicalSizeOf(p)});
   all.push_back({std::string(kRulesName), kRulesSize});
   return all;
+}
+
+// The browser's pictures: vector files drawn from the same sources, sharp at every scale.
+// The small pictures lie on one sheet: the tiles 0..34, the colour-safe far hints in index
+// order, the sound button's 0 and 1, the OK button and the clock face, each at its logical
+// size in the top-left corner of a cell of its own, kSheetColumns cells to a row.
+inline constexpr int kSheetColumns = 8;
+inline constexpr int kSheetPitch = 66;  // a cell's side: the largest picture, 65 x 65, fits
+inline constexpr int kSheetCells = kTileCount + 8 + kSoundButtonCount + 2;
+// Where a cell lies on the sheet, in its units.
+struct SheetCell {
+  int left = 0, top = 0;
+  Size size;
+};
+constexpr SheetCell sheetCell(int cell, Size size) {
+  return {cell % kSheetColumns * kSheetPitch, cell / kSheetColumns * kSheetPitch, size};
+}
+constexpr SheetCell sheetTile(int index, TileLook look = TileLook::Catalogue) {
+  if (look == TileLook::ColourSafe && differsInColourSafeLook(index))
+    return sheetCell(kTileCount + index - 11 - (index > 15 ? 1 : 0), kTileSize);
+  return sheetCell(index, kTileSize);
+}
+constexpr SheetCell sheetSoundButton(int index) { return sheetCell(kTileCount + 8 + index, kSoundButtonSize); }
+// The OK button's and the clock face's cells; the other pictures are files of their own.
+constexpr bool onSheet(Picture which) { return which == Picture::OkButton || which == Picture::ClockFace; }
+constexpr SheetCell sheetPicture(Picture which) {
+  return sheetCell(kTileCount + 8 + kSoundButtonCount + (which == Picture::ClockFace ? 1 : 0),
+                   logicalSizeOf(which));
+}
+inline constexpr Size kSheetSize{kSheetColumns * kSheetPitch,
+                                 (kSheetCells + kSheetColumns - 1) / kSheetColumns * kSheetPitch};
+
+// A browser file's place in the site, "art/sheet.svg", "art/panel.svg", a picture with words
+// in a language other than the source's "art/en/panel.svg", and the id of its root element,
+// "sheet", "panel", "panel-en": every id inside a file begins with it, so that the files a
+// sheet gathers keep theirs apart.
+struct SiteFile {
+  std::string path;
+  std::string id;
+};
+inline SiteFile sheetFile() { return {"art/sheet.svg", "sheet"}; }
+inline SiteFile siteFile(Picture which, std::string_view language, std::string_view sourceLanguage) {
+  const std::string file(pictureFile(which));
+  if (!hasWords(which) || language == sourceLanguage) return {"art/" + file + ".svg", file};
+  const std::string code(language);
+  return {"art/" + code + '/' + file + ".svg", file + '-' + code};
 }
 
 // The cues: resources of type "WAVE" in Hungarian (LANG_HUNGARIAN, SUBLANG_DEFAULT), named

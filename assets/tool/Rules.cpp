@@ -365,6 +365,10 @@ void checkFonts(const QString& path, const QString& html) {
 }
 }  // namespace
 
+QString rulesText(const QString& htmlPath, const Translate& translate) {
+  return translated(readText(htmlPath), translate);
+}
+
 std::vector<Message> rulesMessages(const QString& htmlPath, const QString& shown) {
   const QString html = readText(htmlPath);
   std::vector<Message> found;

@@ -28,6 +28,9 @@ struct RulesPicture {
 RulesPicture renderRules(const QByteArray& frame, const QString& htmlPath,
                          const QHash<QString, QByteArray>& pictures, const Translate& translate = {});
 
+// The rules' HTML with its units through translate, as the picture sets it.
+QString rulesText(const QString& htmlPath, const Translate& translate = {});
+
 // The units of the text to translate, each with the markup inside it, its whitespace joined;
 // a unit without a letter (pictures, numbers) is left out. where names the file as shown.
 std::vector<Message> rulesMessages(const QString& htmlPath, const QString& shown);

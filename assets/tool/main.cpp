@@ -18,6 +18,7 @@
 #include "Draw.h"
 #include "JpegWrite.h"
 #include "Rules.h"
+#include "Site.h"
 #include "SvgPrep.h"
 #include "Synth.h"
 
@@ -271,6 +272,15 @@ void run(const QString& src, const QString& out, const QString& icons,
   // shared.
   for (const Language& language : languages) drawLanguage(src, prepared, language, out + '/' + language.code, false);
   const qint64 languagesTime = clock.restart();
+
+  std::vector<tool::SiteLanguage> site{
+      {QString::fromLatin1(zaf::i18n::kSourceLanguage.data(), qsizetype(zaf::i18n::kSourceLanguage.size())), {}}};
+  for (const Language& language : languages)
+    site.push_back({language.code, [&language](const QString& text) {
+                      const char* found = language.catalogue.find(text.toStdString());
+                      return found ? QString::fromUtf8(found) : text;
+                    }});
+  tool::writeSite(out + "/site", prepared, out, src + "/rules/rules.html", site);
 
   std::printf("zaf_art_render: pictures %lld ms, icon %lld ms, sounds %lld ms, rules %lld ms, "
               "%zu more languages %lld ms\n",

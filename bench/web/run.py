@@ -1,12 +1,21 @@
 #!/usr/bin/python3
-"""The browser's figures, in headless Chromium, medians of several runs:
-  - bytes the first frame needs (HTML, JavaScript, WebAssembly, the pictures it shows), on a
-    first visit (the rules) and a later one (the board), at 1920 x 1080, ratio 2; the whole site
-  - the first frame after navigation, served from 127.0.0.1: empty cache and warm cache
-  - a click on a field to the end of its repaint, at 1920 x 1080, ratio 2
-  - the JavaScript heap and the WebAssembly memory after a whole game
-    bench/web/run.py [SITE] [RUNS]      (SITE: build/web/site, RUNS: 5)"""
+"""The browser's figures, in headless Chromium, medians of several runs, each in a fresh profile:
+  phone: the site served gzip-compressed from 127.0.0.1 to a 412 x 915 page at ratio 2.625 with
+  touch, over DevTools' "Fast 3G" (562.5 ms latency, 1.44 Mbit/s down, 675 kbit/s up) with the
+  CPU slowed 4 times:
+    - bytes over the wire before the first view, a first visit
+    - the first view (the first frame with the side panel and the rules; the page's first
+      contentful paint, which is the view the build drew)
+    - the board takes a tap (the game has taken the view over; a tap then deals a game)
+    - a later visit (the offline cache warm) to its first view
+  desktop: 1920 x 1080 at ratio 2, unthrottled, served as above: the first frame of a first
+  visit, beside the same figure of another build's site (BEFORE, e.g. one built from main) in
+  the same run; the game's take-over; a click on a field to the end of its repaint; the
+  JavaScript heap and the WebAssembly memory after a whole game
+  and the sizes: game.wasm and the page, raw and gzip-compressed, and the whole site.
+    bench/web/run.py [SITE] [RUNS] [BEFORE]    (SITE: build/web/site, RUNS: 3)"""
 
+import gzip
 import os
 import statistics
 import sys
@@ -16,91 +25,187 @@ here = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(here, "..", "..", "tests", "web"))
 from browser import ROWS, Browser, Site, looks, squares  # noqa: E402
 
-SIZE = (1920, 1080, 2)
-OPEN_TABLE_JS = None
+PHONE = (412, 915, 2.625)
+DESKTOP = (1920, 1080, 2)
+FAST_3G = {"offline": False, "latency": 562.5, "downloadThroughput": 1.44e6 / 8, "uploadThroughput": 675e3 / 8}
+
+# The frame that shows the panel and the rules or the board: the first view's mark on this
+# site (its first contentful paint); on a site without a first view, its game's first frame.
+FIRST_FRAME = """new Promise((done) => {
+  const look = () => {
+    const paint = performance.getEntriesByName('first-contentful-paint')[0];
+    const view = performance.getEntriesByName('zafirella-first-view')[0];
+    const frame = performance.getEntriesByName('zafirella-first-frame')[0];
+    if (view && paint) done(Math.max(view.startTime, paint.startTime));
+    else if (!view && frame) done(frame.startTime);
+    else setTimeout(look, 20);
+  };
+  look();
+})"""
+TAKEN_OVER = """new Promise((done) => {
+  const look = () => {
+    const mark = performance.getEntriesByName('zafirella-game')[0] || performance.getEntriesByName('zafirella-first-frame')[0];
+    if (mark) done(mark.startTime); else setTimeout(look, 20);
+  };
+  look();
+})"""
 
 
-def first_frame(page):
-    page.wait("typeof Module === 'object' && Module.zaf && Module.zaf.stats.firstFrame > 0", 60)
-    return page.eval("Module.zaf.stats.firstFrame")
+def phone_page(browser):
+    page = browser.page(*PHONE, mobile=True, touch=True)
+    page.send("Network.enable")
+    page.send("Network.emulateNetworkConditions", FAST_3G)
+    page.send("Emulation.setCPUThrottlingRate", {"rate": 4})
+    return page
 
 
-def bytes_until_first_frame(page, url, reload=False):
-    """The bytes of the page and of every file it had received when the first frame was
-    painted, from the network or from a cache alike."""
-    page.reload() if reload else page.goto(url)
-    first_frame(page)
-    return page.eval("""(() => {
-        const at = Module.zaf.stats.firstFrame;
-        const files = performance.getEntriesByType('resource').filter(e => e.responseEnd <= at);
-        return performance.getEntriesByType('navigation')[0].decodedBodySize +
-               files.reduce((n, e) => n + e.decodedBodySize, 0);
-    })()""")
+def navigate(page, url):
+    """Goes to url; the CDP time at which the document was asked for."""
+    page.browser.events.clear()
+    page.send("Page.navigate", {"url": url})
+    page.wait_event("Network.requestWillBeSent")
+    return min(e["params"]["timestamp"] for e in page.browser.events
+               if e.get("method") == "Network.requestWillBeSent" and e.get("sessionId") == page.session)
+
+
+def bytes_until(page, start, ms):
+    """The bytes received over the wire, headers included, from start until ms later: a
+    response finished by then with all its bytes, one still arriving with those it had."""
+    until = start + ms / 1000
+    finished, arriving = {}, {}
+    for e in page.browser.events:
+        if e.get("sessionId") != page.session or e["params"].get("timestamp", 1e18) > until:
+            continue
+        request = e["params"].get("requestId")
+        if e.get("method") == "Network.loadingFinished":
+            finished[request] = e["params"]["encodedDataLength"]
+        elif e.get("method") == "Network.dataReceived":
+            arriving[request] = arriving.get(request, 0) + e["params"]["encodedDataLength"]
+        elif e.get("method") == "Network.responseReceived":
+            arriving[request] = arriving.get(request, 0) + e["params"]["response"].get("encodedDataLength", 0)
+    return sum(finished.values()) + sum(n for r, n in arriving.items() if r not in finished)
+
+
+def phone_run(site, figures):
+    browser = Browser()
+    try:
+        page = phone_page(browser)
+        start = navigate(page, site.url)
+        first = page.eval(FIRST_FRAME, 120)
+        figures["bytes before the first view"].append(bytes_until(page, start, first))
+        figures["first view (ms)"].append(first)
+        figures["the board takes a tap (ms)"].append(page.eval(TAKEN_OVER, 120))
+        page.settle()
+        # The tap: the new-game button deals (the rules close and the board shows).
+        page.tap(*page.layout().css(50, 710))
+        page.wait("document.getElementById('rules-place').getAttribute('display') === 'none'", 60)
+        # A later visit, from the offline cache.
+        page.wait("navigator.serviceWorker.controller !== null || navigator.serviceWorker.ready.then(() => true)", 120)
+        page.wait("caches.keys().then((k) => k.length === 1)", 120)
+        time.sleep(1)
+        navigate(page, site.url)
+        figures["later visit, first view (ms)"].append(page.eval(FIRST_FRAME, 120))
+        page.eval(TAKEN_OVER, 120)
+    finally:
+        browser.close()
+
+
+def desktop_first_frame(site):
+    browser = Browser()
+    try:
+        page = browser.page(*DESKTOP)
+        page.goto(site.url)
+        return page.eval(FIRST_FRAME, 60), page.eval(TAKEN_OVER, 60)
+    finally:
+        browser.close()
+
+
+def desktop_game(site, figures):
+    """A whole game, clicking every covered field; each click's repaint is timed in the page,
+    from the release's event time to the end of the game's paint, by hooks the benchmark adds."""
+    browser = Browser()
+    try:
+        page = browser.page(*DESKTOP)
+        page.goto(site.url)
+        page.wait_game()
+        page.eval("""(() => {
+            const paint = Module._zaf_paint;
+            Module._zaf_paint = (...area) => { paint(...area); window.benchPainted = performance.now(); };
+            document.getElementById('screen').addEventListener('pointerup', (e) => { window.benchInput = e.timeStamp; });
+        })()""")
+        page.click(*page.layout().css(50, 710))
+        page.settle()
+        layout = page.layout()
+        covered = sorted(looks(squares(page.screenshot(), layout))[0])
+        clicks = []
+        for n, i in enumerate(covered):
+            if n % 8 == 0 and page.window():
+                break
+            page.click(*layout.field(i // ROWS + 1, i % ROWS + 1))
+            if n < 60:
+                page.eval("new Promise(r => setTimeout(r, 20))")
+                clicks.append(page.eval("window.benchPainted - window.benchInput"))
+        figures["click to repaint (ms)"].append(statistics.median(clicks))
+        page.wait("document.body.dataset.window", 10)
+        page.key("Enter", text="\r")
+        time.sleep(0.5)
+        page.send("HeapProfiler.collectGarbage")
+        figures["JavaScript heap (MB)"].append(page.send("Runtime.getHeapUsage")["usedSize"] / 2**20)
+        figures["WebAssembly memory (MB)"].append(page.eval("Module.HEAPU8.length") / 2**20)
+    finally:
+        browser.close()
+
+
+def sizes(folder):
+    def both(name):
+        with open(os.path.join(folder, name), "rb") as f:
+            data = f.read()
+        return len(data), len(gzip.compress(data, compresslevel=6, mtime=0))
+    whole = sum(os.path.getsize(os.path.join(d, f)) for d, _, fs in os.walk(folder) for f in fs)
+    return {"game.wasm": both("game.wasm"), "index.html": both("index.html"), "whole site": (whole, None)}
+
+
+def report(title, figures, runs):
+    print(title)
+    for k, v in figures.items():
+        if v:
+            print(f"  {k:38} {statistics.median(v):10.1f}   (runs: {', '.join(f'{x:.1f}' for x in v)})")
 
 
 def main():
     site_dir = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "..", "build", "web", "site")
-    runs = int(sys.argv[2]) if len(sys.argv) > 2 else 5
-    site = Site(site_dir)
-    figures = {k: [] for k in ("bytes first visit", "bytes later visit", "first frame cold ms", "first frame warm ms",
-                               "click to repaint ms", "js heap MB", "wasm memory MB")}
+    runs = int(sys.argv[2]) if len(sys.argv) > 2 else 3
+    before_dir = sys.argv[3] if len(sys.argv) > 3 else None
+    site = Site(site_dir, compressed=True)
+    before = Site(before_dir, compressed=True) if before_dir else None
+    phone = {k: [] for k in ("bytes before the first view", "first view (ms)", "the board takes a tap (ms)",
+                             "later visit, first view (ms)")}
+    desktop = {k: [] for k in ("first frame (ms)", "first frame, before (ms)", "game takes over (ms)",
+                               "game takes over, before (ms)", "click to repaint (ms)", "JavaScript heap (MB)",
+                               "WebAssembly memory (MB)")}
     try:
         for _ in range(runs):
-            browser = Browser()
-            try:
-                page = browser.page(*SIZE)
-                figures["bytes first visit"].append(bytes_until_first_frame(page, site.url))
-                figures["bytes later visit"].append(bytes_until_first_frame(page, site.url, reload=True))
-                page.close()
-            finally:
-                browser.close()
-
-            # Cold: a fresh profile; warm: the same page visited again.
-            browser = Browser()
-            try:
-                page = browser.page(*SIZE)
-                page.goto(site.url)
-                figures["first frame cold ms"].append(first_frame(page))
-                page.reload()
-                figures["first frame warm ms"].append(first_frame(page))
-                page.settle()
-
-                # A whole game, clicking every covered field; each click's repaint is timed
-                # in the page, from the release's event time to the end of its paint.
-                page.click(*page.layout().css(50, 710))
-                page.settle()
-                sq = squares(page.screenshot(), page.layout())
-                covered = sorted(looks(sq)[0])
-                layout = page.layout()
-                clicks = []
-                for n, i in enumerate(covered):
-                    if n % 8 == 0 and page.window():
-                        break
-                    page.click(*layout.field(i // ROWS + 1, i % ROWS + 1))
-                    if n < 60:
-                        page.eval("new Promise(r => setTimeout(r, 20))")
-                        clicks.append(page.eval("Module.zaf.stats.lastPaintEnd - Module.zaf.stats.lastInput"))
-                figures["click to repaint ms"].append(statistics.median(clicks))
-                page.wait("document.body.dataset.window", 10)
-                page.key("Enter", text="\r")
-                time.sleep(0.5)
-                page.send("HeapProfiler.collectGarbage")
-                heap = page.send("Runtime.getHeapUsage")["usedSize"]
-                figures["js heap MB"].append(heap / 2**20)
-                figures["wasm memory MB"].append(page.eval("Module.HEAPU8.length") / 2**20)
-            finally:
-                browser.close()
+            phone_run(site, phone)
+            # This site and the other alternately, so that the machine's load falls on both.
+            frame, game = desktop_first_frame(site)
+            desktop["first frame (ms)"].append(frame)
+            desktop["game takes over (ms)"].append(game)
+            if before:
+                frame, game = desktop_first_frame(before)
+                desktop["first frame, before (ms)"].append(frame)
+                desktop["game takes over, before (ms)"].append(game)
+            desktop_game(site, desktop)
     finally:
         site.stop()
-
-    whole = sum(os.path.getsize(os.path.join(d, f)) for d, _, fs in os.walk(site_dir) for f in fs)
-    wasm = os.path.getsize(os.path.join(site_dir, "game.wasm"))
-    print(f"browser figures at {SIZE[0]} x {SIZE[1]}, ratio {SIZE[2]}; medians of {runs} runs")
-    for k, v in figures.items():
-        unit = "bytes" if k.startswith("bytes") else ""
-        print(f"  {k:24} {statistics.median(v):10.2f} {unit}   (runs: {', '.join(f'{x:.2f}' for x in v)})")
-    print(f"  {'game.wasm':24} {wasm:10d} bytes")
-    print(f"  {'whole site':24} {whole:10d} bytes")
+        if before:
+            before.stop()
+    report(f"phone: {PHONE[0]} x {PHONE[1]}, ratio {PHONE[2]}, touch, Fast 3G, CPU / 4; medians of {runs} fresh profiles",
+           phone, runs)
+    report(f"desktop: {DESKTOP[0]} x {DESKTOP[1]}, ratio {DESKTOP[2]}, unthrottled; medians of {runs}", desktop, runs)
+    for name, folder in (("this site", site_dir), ("before", before_dir)):
+        if folder:
+            print(f"sizes, {name}: " + ", ".join(f"{k} {raw}" + (f" ({packed} gzip)" if packed else "")
+                                                for k, (raw, packed) in sizes(folder).items()))
 
 
 if __name__ == "__main__":

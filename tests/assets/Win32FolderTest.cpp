@@ -129,6 +129,17 @@ TEST(Win32Folder, NamesEveryPictureAtEveryScaleOnce) {
   EXPECT_EQ(named, want);
 }
 
+// The stored scale a front end draws from: the next one up, so a picture is only shrunk; a
+// scale a rounding error above a stored one keeps it rather than fetching the next.
+TEST(Win32Folder, StoredScaleIsTheNextOneUp) {
+  const struct {
+    double scale;
+    int percent;
+  } cases[] = {{0.5, 100}, {1, 100}, {1.0 + 1e-9, 100}, {1.001, 125}, {1.25, 125}, {1.26, 150},
+               {1.875, 200}, {2.8, 300}, {3, 300}, {4.5, 300}};
+  for (const auto& c : cases) EXPECT_EQ(storedPercent(c.scale), c.percent) << c.scale;
+}
+
 // Every picture file decodes to logical size x scale device pixels, and is what the Qt
 // program draws at that scale, pixel for pixel; RULES@100 is the JPEG itself.
 TEST(Win32Folder, EachPictureIsWhatTheGameDrawsAtItsScale) {

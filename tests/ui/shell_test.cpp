@@ -116,6 +116,28 @@ TEST_F(WindowTest, F11SwitchesBetweenTheFullScreenAndTheWindowThePlayerHad) {
   EXPECT_EQ(calls, (std::vector<std::string>{"SaveDesktopIcons", "RecordMode", "SetDisplayMode 1024 768 70"}));
 }
 
+// The window system leaves the full screen by itself (a browser's Escape): the next F11 goes
+// back to it rather than to the window the game thought it was leaving for.
+TEST_F(WindowTest, F11FollowsAFullScreenTheSystemLeftOrEntered) {
+  fe_.screen = kDesk1080;
+  Options options;
+  options.windowed = true;
+  start(zaf::desktop::RefusingDisplay(), zaf::SystemFileSystem(), options);
+  fe_.press(form(), Key::F11);
+  EXPECT_TRUE(fe_.placed.fullScreen());
+  fe_.placed = {Frame::Resizable, {100, 100, 900, 700}};
+  program_->fullScreenChanged(false);
+  fe_.press(form(), Key::F11);
+  EXPECT_TRUE(fe_.placed.fullScreen());
+  // Entered by the system, left by F11 for the window it had.
+  program_->fullScreenChanged(false);
+  fe_.placed = {Frame::Resizable, {100, 100, 900, 700}};
+  program_->fullScreenChanged(true);
+  program_->fullScreenChanged(true);  // said twice: nothing more
+  fe_.press(form(), Key::F11);
+  EXPECT_EQ(fe_.placed, (Placement{Frame::Resizable, {100, 100, 900, 700}}));
+}
+
 // The small windows sit in the middle of the desk at the main window's scale.
 TEST_F(WindowTest, TheSmallWindowsSitInTheMiddleOfTheDesk) {
   struct Case {

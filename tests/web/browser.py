@@ -3,6 +3,7 @@
 network), and the layout of the game's board on a page of a given size."""
 
 import base64
+import gzip
 import http.server
 import io
 import json
@@ -31,16 +32,46 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
         super().end_headers()
 
 
+class GzipHandler(QuietHandler):
+    """Text, pictures' SVG and WebAssembly gzip-compressed, as ordinary static hosts send them
+    to a browser that accepts it; everything else as it is."""
+    COMPRESSED = (".html", ".js", ".css", ".svg", ".json", ".webmanifest", ".wasm")
+
+    def send_head(self):
+        path = self.translate_path(self.path)
+        if os.path.isdir(path):
+            path = os.path.join(path, "index.html")
+        if (not path.endswith(self.COMPRESSED) or "gzip" not in self.headers.get("Accept-Encoding", "")
+                or not os.path.isfile(path)):
+            return super().send_head()
+        modified = self.date_time_string(int(os.path.getmtime(path)))
+        if self.headers.get("If-Modified-Since") == modified:
+            self.send_response(304)
+            self.end_headers()
+            return None
+        with open(path, "rb") as f:
+            body = gzip.compress(f.read(), compresslevel=6, mtime=0)
+        self.send_response(200)
+        self.send_header("Content-Type", self.guess_type(path))
+        self.send_header("Last-Modified", modified)
+        self.send_header("Content-Encoding", "gzip")
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        return io.BytesIO(body)
+
+
 class QuietServer(http.server.ThreadingHTTPServer):
     def handle_error(self, request, client_address):
         pass  # a page that went away mid-response
 
 
 class Site:
-    """The site's folder served by Python's http.server, as scripts/play --web does."""
+    """The site's folder served by Python's http.server, as scripts/play --web does; compressed,
+    as a static host serves it."""
 
-    def __init__(self, folder, port=0):
-        handler = lambda *a, **k: QuietHandler(*a, directory=folder, **k)
+    def __init__(self, folder, port=0, compressed=False):
+        kind = GzipHandler if compressed else QuietHandler
+        handler = lambda *a, **k: kind(*a, directory=folder, **k)
         self.server = QuietServer(("127.0.0.1", port), handler)
         self.server.daemon_threads = True
         self.port = self.server.server_address[1]
@@ -140,6 +171,33 @@ class Page:
         self.send("Page.navigate", {"url": url})
         self.wait("document.readyState === 'complete'")
 
+    def hold(self, pattern):
+        """Requests whose URL matches pattern (such as "*game.wasm*") wait until release()."""
+        self.send("Fetch.enable", {"patterns": [{"urlPattern": pattern, "requestStage": "Request"}]})
+
+    def release(self):
+        """Lets every held request go on, and holds no more."""
+        self.wait_event("Fetch.requestPaused")
+        for event in [e for e in self.browser.events if e.get("method") == "Fetch.requestPaused"]:
+            self.browser.events.remove(event)
+            self.send("Fetch.continueRequest", {"requestId": event["params"]["requestId"]})
+        self.send("Fetch.disable")
+
+    def wait_event(self, method, timeout=30):
+        """Until the browser has sent an event of that name to this page."""
+        deadline = time.time() + timeout
+        while not any(e.get("method") == method and e.get("sessionId") == self.session for e in self.browser.events):
+            if time.time() > deadline:
+                raise TimeoutError(method)
+            self.send("Runtime.evaluate", {"expression": "0"})
+            time.sleep(0.05)
+
+    def open_first_view(self, url):
+        """Navigates, and waits for the view the page shows before the game has arrived."""
+        self.send("Page.navigate", {"url": url})
+        self.wait("performance.getEntriesByName('zafirella-first-view').length > 0")
+        self.settle()
+
     def reload(self, ignore_cache=False):
         self.send("Page.reload", {"ignoreCache": ignore_cache})
         time.sleep(0.2)
@@ -164,8 +222,9 @@ class Page:
         raise TimeoutError(expression)
 
     def wait_game(self, timeout=30):
-        """The game runs and its first frame, every picture in it, is on the canvas."""
-        self.wait("typeof Module === 'object' && Module.zaf && Module.zaf.stats.firstFrame > 0", timeout)
+        """The game runs and has taken over the first view: its own frame, every picture in
+        it, is on the canvas."""
+        self.wait("performance.getEntriesByName('zafirella-game').length > 0", timeout)
         self.settle()
 
     def settle(self):

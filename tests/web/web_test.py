@@ -121,6 +121,101 @@ class FirstVisit(WebTest):
         self.assertGreater(white, 300)
 
 
+class FirstView(WebTest):
+    """What a visitor sees before the game's WebAssembly has arrived, and how the game takes
+    the view over."""
+    WORDS = {"hu": ("Játékmenet", "Pontozás"), "en": ("How to play", "Scoring")}
+
+    def setUp(self):
+        self.site = Site(SITE)
+        self.browser = None
+
+    def first_view(self, accept, size=(1024, 768, 1), name="first-view.png"):
+        """A fresh browser's page with game.wasm held back, at its first view."""
+        self.browser = Browser(accept_lang=accept)
+        w, h, r = size
+        page = self.browser.page(w, h, r, mobile=r > 2, touch=r > 2)
+        page.hold("*game.wasm*")
+        page.open_first_view(self.site.url)
+        self.shot(name, page)
+        return page
+
+    def test_the_rules_and_the_panel_show_before_the_game_arrives_in_both_languages(self):
+        for accept, lang in (("hu-HU,hu", "hu"), ("en-GB,en", "en")):
+            with self.subTest(lang=lang):
+                page = self.first_view(accept, name=f"first-view-{lang}.png")
+                self.assertFalse(page.eval("typeof Module === 'object' && Module.calledRun === true"))
+                self.assertEqual(page.eval("document.documentElement.lang"), lang)
+                # The rules are text, in the visitor's language, over the board's place.
+                text = page.eval("document.getElementById('rules-place').textContent")
+                for word in self.WORDS[lang]:
+                    self.assertIn(word, text)
+                self.assertIsNone(page.eval("document.getElementById('rules-place').getAttribute('display')"))
+                # The panel's table as a first run makes it.
+                self.assertEqual(page.eval("[...document.querySelectorAll('#first-view text')]"
+                                           ".filter(t => t.textContent === 'Kalandor').length"), 5)
+                self.browser.close()
+                self.browser = None
+
+    def test_the_first_view_fits_a_phone_either_way_and_a_large_screen(self):
+        for size in ((412, 915, 2.625), (844, 390, 3), (1920, 1080, 2)):
+            with self.subTest(size=size):
+                self.size = size
+                page = self.first_view("hu-HU,hu", size)
+                # The rules' frame lies where the form's rules picture does.
+                frame = page.eval("(() => { const r = document.querySelector('#rules-place .rules-frame')"
+                                  ".getBoundingClientRect(); return [r.x, r.y, r.width, r.height]; })()")
+                layout = page.layout()
+                x, y = layout.css(296, 8)
+                right, bottom = layout.css(296 + 718, 8 + 750)
+                for got, want in zip(frame, (x, y, right - x, bottom - y)):
+                    self.assertAlmostEqual(got, want, delta=1)
+                self.browser.close()
+                self.browser = None
+
+    def test_the_game_takes_the_view_over_where_it_stands_and_plays(self):
+        page = self.first_view("hu-HU,hu")
+        before = page.screenshot()
+        page.release()
+        page.wait_game()
+        after = self.shot("taken-over.png", page)
+        self.assertEqual(page.eval("document.getElementById('first-view')"), None)
+        # The same view: the panel and the rules stay where they were (the page's menu button
+        # is all that comes).
+        changed = sum(1 for a, b in zip(before.getdata(), after.getdata()) if max(abs(x - y) for x, y in zip(a, b)) > 40)
+        self.assertLess(changed, 1000)
+        # The rules' own button closes them, and the new-game button deals: a click works.
+        self.press(page, *page.layout().css(108, 710))
+        page.wait("document.getElementById('rules-place').getAttribute('display') === 'none'", 10)
+        sq, covered = self.new_game(page)
+        self.assertEqual(len(covered), COVERED)
+
+    def test_a_later_visit_shows_the_table_as_the_last_visit_left_it(self):
+        self.browser = Browser()
+        page = self.browser.page(1024, 768, 1)
+        page.goto(self.site.url)
+        page.wait_game()
+        page.set_table(OPEN_TABLE[:32] + entry("Zsófi", 7777) + OPEN_TABLE[64:])
+        page.reload()
+        page.wait_game()
+        # The offline cache would hand the game over at once: this visit goes to the network.
+        page.eval("navigator.serviceWorker.getRegistrations().then((r) => Promise.all(r.map((w) => w.unregister())))")
+        page.hold("*game.wasm*")
+        page.open_first_view(self.site.url)
+        self.shot("later-visit.png", page)
+        names = page.eval("[...document.querySelectorAll('#first-view text')].map(t => t.textContent)")
+        self.assertIn("Zsófi", names)
+        self.assertIn("7777", names)
+        # The board, not the rules, as the game will show it.
+        self.assertEqual(page.eval("document.getElementById('rules-place').getAttribute('display')"), "none")
+        self.assertGreater(page.eval("document.querySelectorAll('#first-view image').length"), 500)
+
+    def tearDown(self):
+        if self.browser:
+            self.browser.close()
+        self.site.stop()
+
+
 class Play(WebTest):
     def test_a_whole_game_to_the_summary_keeps_the_record(self):
         page = self.open(OPEN_TABLE)
@@ -154,6 +249,9 @@ class Play(WebTest):
         self.assertEqual(len(data), 160)
         self.assertIn(b"\x05Zs\xf3fi", data)
         self.assertIn("Zsófi", [n for n, _ in names_and_points(data)])
+        # Once a record is kept, the page has asked the browser to keep its storage, and
+        # remembers the answer rather than ask at every record.
+        page.wait("['granted', 'refused'].includes(localStorage.getItem('zafirella/persisted'))", 10)
 
         # Reload: the table is still there, and the summary's OK goes back to the board.
         page.reload()
@@ -188,9 +286,11 @@ class Play(WebTest):
         holder.eval("new Promise(granted => navigator.locks.request('zafirella/HISCORE.DAT', "
                     "() => { granted(); return new Promise(r => { window.release = r; }); }))")
         before = first.table()
-        for page in (first, second):
-            page.send("Page.bringToFront")
-            page.key("Enter", text="\r")
+        # One name goes in by Enter, the other by the window's OK button: both ways wait.
+        first.send("Page.bringToFront")
+        first.key("Enter", text="\r")
+        second.send("Page.bringToFront")
+        self.press(second, *second.layout().small(400, 300, 200, 248))
         time.sleep(1)
         self.assertEqual(first.table(), before)
         holder.eval("window.release()")
@@ -383,6 +483,66 @@ class Keyboard(WebTest):
         self.shot("keys.png")
 
 
+class FullScreen(WebTest):
+    def test_f11_enters_the_full_screen_again_after_the_browser_left_it(self):
+        page = self.page
+        full = "document.fullscreenElement !== null"
+        page.key("F11")
+        page.wait(full, 10)
+        # The browser leaves it by itself, as its own Escape does.
+        page.eval("document.exitFullscreen()")
+        page.wait("document.fullscreenElement === null", 10)
+        page.settle()
+        page.key("F11")
+        page.wait(full, 10)
+        page.key("F11")
+        page.wait("document.fullscreenElement === null", 10)
+
+
+def looks_apart(shot, other, layout):
+    """The fields whose squares differ in any detail (a second arrow head is too small for
+    same()), column by column."""
+    apart = []
+    for i in range(COLUMNS * ROWS):
+        box = layout.square(i // ROWS + 1, i % ROWS + 1)
+        a, b = shot.crop(box).getdata(), other.crop(box).getdata()
+        if sum(1 for p, q in zip(a, b) if max(abs(x - y) for x, y in zip(p, q)) > 60) > 8:
+            apart.append(i)
+    return apart
+
+
+class ColourSafe(WebTest):
+    def far_hints_on_a_board(self, page):
+        """A new game with the covered fields of the first columns revealed: the board's
+        picture with its near and far hints."""
+        sq, covered = self.new_game(page)
+        layout = page.layout()
+        for i in sorted(covered)[:60]:
+            if page.window():
+                break
+            self.press(page, *layout.field(i // ROWS + 1, i % ROWS + 1))
+        page.settle()
+        return page.screenshot()
+
+    def test_the_menu_switches_the_far_hints_look_and_the_page_keeps_it(self):
+        page = self.open(OPEN_TABLE)
+        before = self.far_hints_on_a_board(page)
+        page.eval("document.getElementById('colour-safe').click()")
+        page.settle()
+        changed = looks_apart(before, self.shot("colour-safe.png", page), page.layout())
+        # The far hints, and only they, look otherwise; the rest of the board stays.
+        self.assertGreater(len(changed), 0)
+        self.assertLess(len(changed), 60)
+        self.assertEqual(page.eval("document.getElementById('colour-safe').getAttribute('aria-checked')"), "true")
+        page.reload()
+        page.wait_game()
+        self.assertEqual(page.eval("document.getElementById('colour-safe').getAttribute('aria-checked')"), "true")
+        again = self.far_hints_on_a_board(page)
+        page.eval("document.getElementById('colour-safe').click()")
+        page.settle()
+        self.assertGreater(len(looks_apart(again, page.screenshot(), page.layout())), 0)
+
+
 class Sizes(WebTest):
     def test_the_board_fits_every_screen(self):
         for size in ((1024, 768, 1), (1920, 1080, 2), (844, 390, 3)):
@@ -392,6 +552,33 @@ class Sizes(WebTest):
                 sq, covered = self.new_game(page)
                 self.shot("board.png", page)
                 self.assertEqual(len(covered), COVERED)
+                page.close()
+
+
+class Accents(WebTest):
+    NAMES = ("Ödön", "Éva", "Ű", "ŐŰÁÉ", "Kalandor")
+
+    def test_the_accents_over_capitals_in_the_table_show_whole(self):
+        table = b"".join(entry(n, 9000 - 1000 * i) for i, n in enumerate(self.NAMES))
+        for ratio in (1, 2, 3):
+            with self.subTest(ratio=ratio):
+                self.size = (1024, 768, ratio)
+                page = self.open(table)
+                shot = self.shot("accents.png", page)
+                layout = page.layout()
+                tops = []
+                for row in range(5):
+                    # The name's label: 40, 528 + 24 row, 150 x 13; its text is cut at its edges.
+                    l, t = layout.device(40, 528 + 24 * row)
+                    r, b = layout.device(190, 541 + 24 * row)
+                    ink = [y for y in range(t, b) if any(sum(shot.getpixel((x, y))) < 600 for x in range(l, r))]
+                    self.assertTrue(ink, self.NAMES[row])
+                    tops.append(ink[0] - t)
+                # Nothing reaches the label's top edge, where a cut would end it, and every
+                # accented capital stands above the plain capitals of the last row.
+                self.assertGreater(min(tops), 0, tops)
+                for row in range(4):
+                    self.assertLess(tops[row], tops[4], (self.NAMES[row], tops))
                 page.close()
 
 
@@ -420,17 +607,37 @@ class Language(WebTest):
 
 
 class Offline(WebTest):
-    def test_after_one_visit_the_page_plays_without_a_network(self):
-        # The offline cache holds the page and the pictures of its scale.
+    def test_after_one_visit_the_page_plays_without_a_network_at_any_size(self):
+        # The offline cache holds the page, the game and every picture.
         self.page.wait("navigator.serviceWorker.controller !== null", 20)
         self.page.wait("""caches.keys().then(async (k) => k.length === 1 &&
-                          (await (await caches.open(k[0])).keys()).length >= 60)""", 30)
+                          (await (await caches.open(k[0])).keys()).some((r) => r.url.endsWith('art/sheet.svg')))""", 30)
         self.site.stop()
         self.page.reload()
         self.page.wait_game()
         sq, covered = self.new_game()
         self.assertEqual(len(covered), COVERED)
         self.shot("offline.png")
+        # Another size and ratio than the first visit's: the same few files serve it whole.
+        for size in ((1920, 1080, 2), (844, 390, 3)):
+            with self.subTest(size=size):
+                self.size = size
+                page = self.browser.page(*size, mobile=size[2] > 2, touch=size[2] > 2)
+                page.goto(self.site.url)
+                page.wait_game()
+                sq, covered = self.new_game(page)
+                self.assertEqual(len(covered), COVERED)
+                shot = self.shot("offline.png", page)
+                # The side panel whole: ink in its upper half (title, captions) and its lower
+                # half (the table's frame, the buttons).
+                layout = page.layout()
+                for top, bottom in ((9, 384), (384, 759)):
+                    l, t = layout.device(9, top)
+                    r, b = layout.device(284, bottom)
+                    part = shot.crop((l, t, r, b)).resize((100, 100))
+                    inked = sum(1 for p in part.getdata() if sum(p) < 650)
+                    self.assertGreater(inked, 500, (top, bottom))
+                page.close()
 
 
 if __name__ == "__main__":

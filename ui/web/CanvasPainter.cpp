@@ -1,32 +1,40 @@
-// The canvas painter: rectangles become device pixels here, by the window's fit; the page's
-// shell (zafirella.js) draws them and picks the pictures of the scale in use.
+// The canvas painter: rectangles become device pixels here, by the window's fit, and pictures
+// become a file, a rectangle in it and a rectangle on the canvas; the page's shell
+// (zafirella.js) draws them.
 #include "CanvasPainter.h"
 
 #include <emscripten/emscripten.h>
 
+#include "Catalogue.h"
+#include "SiteArt.h"
+
 namespace zaf::ui::web {
 namespace {
+
 
 // clang-format off
 EM_JS(void, zafBeginPaint, (int l, int t, int r, int b, double originX, double originY, double scale), {
   Module.zaf.beginPaint(l, t, r, b, originX, originY, scale);
 });
 EM_JS(void, zafEndPaint, (), { Module.zaf.endPaint(); });
-EM_JS(void, zafFillRect, (int l, int t, int r, int b, int red, int green, int blue), {
-  Module.zaf.fillRect(l, t, r, b, red, green, blue);
+EM_JS(void, zafFillRect, (int l, int t, int r, int b, const char* colour), {
+  Module.zaf.fillRect(l, t, r, b, UTF8ToString(colour));
 });
-EM_JS(void, zafDrawPicture, (int art, int index, int l, int t, int r, int b, int formLeft, int formTop,
-                             int whiteTransparent), {
-  Module.zaf.drawPicture(art, index, l, t, r, b, formLeft, formTop, whiteTransparent !== 0);
+// The part (sx, sy, sw, sh) of a file onto the device pixels (l, t)-(r, b), cut at the
+// device pixels (cl, ct)-(cr, cb).
+EM_JS(void, zafDrawPicture, (const char* file, int sx, int sy, int sw, int sh, int l, int t, int r, int b, int cl,
+                             int ct, int cr, int cb), {
+  Module.zaf.drawPicture(UTF8ToString(file), sx, sy, sw, sh, l, t, r, b, cl, ct, cr, cb);
 });
-EM_JS(void, zafDrawText, (int l, int t, int r, int b, const char* text, int size, int formLeft, int formTop,
-                          int formWidth, int face, int height, int bold, int italic, int red, int green, int blue,
-                          int align), {
-  Module.zaf.drawText(l, t, r, b, UTF8ToString(text, size), formLeft, formTop, formWidth, face, height,
-                      bold !== 0, italic !== 0, red, green, blue, align);
+// A line of text with its top at form y, anchored at form x as align says, cut at the device
+// pixels (l, t)-(r, b).
+EM_JS(void, zafDrawText, (int l, int t, int r, int b, const char* text, int size, double x, double y,
+                          const char* font, const char* colour, const char* align), {
+  Module.zaf.drawText(l, t, r, b, UTF8ToString(text, size), x, y, UTF8ToString(font), UTF8ToString(colour),
+                      UTF8ToString(align));
 });
-EM_JS(int, zafTextWidth, (const char* text, int size, int face, int height, int bold, int italic), {
-  return Module.zaf.textWidth(UTF8ToString(text, size), face, height, bold !== 0, italic !== 0);
+EM_JS(int, zafTextWidth, (const char* text, int size, const char* font), {
+  return Module.zaf.textWidth(UTF8ToString(text, size), UTF8ToString(font));
 });
 EM_JS(void, zafPointerLooks, (int hand, const char* tooltip), { Module.zaf.pointerLooks(hand !== 0, UTF8ToString(tooltip)); });
 // clang-format on
@@ -42,6 +50,7 @@ CanvasPainter::CanvasPainter(const Fit& fit, int left, int top, const PixelRect&
 
 CanvasPainter::~CanvasPainter() { zafEndPaint(); }
 
+
 PixelRect CanvasPainter::device(const Rect& r) const {
   const PixelRect e = fit_.edges(r);
   return {e.left + left_, e.top + top_, e.right + left_, e.bottom + top_};
@@ -49,25 +58,31 @@ PixelRect CanvasPainter::device(const Rect& r) const {
 
 void CanvasPainter::fillRect(const Rect& r, Rgb c) {
   const PixelRect d = device(r);
-  zafFillRect(d.left, d.top, d.right, d.bottom, c.r, c.g, c.b);
+  zafFillRect(d.left, d.top, d.right, d.bottom, CssColour(c).c_str());
 }
 
-void CanvasPainter::drawPicture(Picture picture, const Rect& clip, bool whiteTransparent) {
-  const PixelRect d = device(clip);
-  zafDrawPicture(static_cast<int>(picture.art), picture.index, d.left, d.top, d.right, d.bottom, clip.left, clip.top,
-                 whiteTransparent ? 1 : 0);
+void CanvasPainter::drawPicture(Picture picture, const Rect& clip, bool) {
+  // The site's pictures carry their own transparency: white needs no keying out.
+  const auto sprite = SpriteOf(picture, i18n::InUse());
+  if (!sprite) return;
+  const zaf::art::SheetCell& c = sprite->cell;
+  const PixelRect whole = device({clip.left, clip.top, c.size.width, c.size.height});
+  const PixelRect cut = device(clip);
+  zafDrawPicture(sprite->file.path.c_str(), c.left, c.top, c.size.width, c.size.height, whole.left, whole.top,
+                 whole.right, whole.bottom, cut.left, cut.top, cut.right, cut.bottom);
 }
 
 // The text goes as bytes with their length: a name may hold any character but NUL.
 void CanvasPainter::drawText(const Rect& r, std::string_view utf8, const FontDesc& f, Align align) {
   const PixelRect d = device(r);
-  zafDrawText(d.left, d.top, d.right, d.bottom, utf8.data(), Size(utf8), r.left, r.top, r.width,
-              static_cast<int>(f.face), f.height, f.bold ? 1 : 0, f.italic ? 1 : 0, f.color.r, f.color.g, f.color.b,
-              static_cast<int>(align));
+  const double x = align == Align::Center ? r.left + r.width / 2.0 : align == Align::Right ? r.right() : r.left;
+  const char* anchor = align == Align::Center ? "center" : align == Align::Right ? "right" : "left";
+  zafDrawText(d.left, d.top, d.right, d.bottom, utf8.data(), Size(utf8), x, r.top, CssFont(f).c_str(),
+              CssColour(f.color).c_str(), anchor);
 }
 
 int CanvasPainter::textWidth(std::string_view utf8, const FontDesc& f) {
-  return zafTextWidth(utf8.data(), Size(utf8), static_cast<int>(f.face), f.height, f.bold ? 1 : 0, f.italic ? 1 : 0);
+  return zafTextWidth(utf8.data(), Size(utf8), CssFont(f).c_str());
 }
 
 void CanvasPainter::pointerLooks(bool hand, const std::string& tooltip) { zafPointerLooks(hand ? 1 : 0, tooltip.c_str()); }

@@ -1,9 +1,11 @@
 // Drawing a window on the page's canvas: form pixels mapped to the canvas's device pixels by
-// the window's fit, every edge snapped by it, cut at the area being repainted.
+// the window's fit, every edge snapped by it, cut at the area being repainted. The page only
+// carries out what it is told: which file to draw from and where, which text in which font.
 #pragma once
 
 #include <string>
 
+#include "ArtNames.h"
 #include "Fit.h"
 #include "Form.h"
 
@@ -18,6 +20,7 @@ class CanvasPainter final : public Painter {
   CanvasPainter& operator=(const CanvasPainter&) = delete;
 
   void fillRect(const Rect& r, Rgb color) override;
+  // The rules are the page's text, not a picture: main.cpp shows and hides them.
   void drawPicture(Picture picture, const Rect& clip, bool whiteTransparent) override;
   void drawText(const Rect& r, std::string_view utf8, const FontDesc& font, Align align) override;
   int textWidth(std::string_view utf8, const FontDesc& font) override;

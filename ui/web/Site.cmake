@@ -1,54 +1,51 @@
 # Assembles the browser's site in SITE from the game's WebAssembly (GAME), the page's shell
-# (SHELL), the asset tool's pictures and cues for Windows (ART) and the program icon
-# (ICONS, ICON_SVG): static files only, every URL relative, so that any static host serves it.
-#   cmake -DSITE=... -DGAME=... -DSHELL=... -DART=... -DICONS=... -DICON_SVG=... -P Site.cmake
-foreach(var SITE GAME SHELL ART ICONS ICON_SVG)
+# (SHELL), the asset tool's files for the site (ART: vector pictures, the rules, the web app's
+# icons) and its data (DATA: the cues, the icon's drawing): static files only, every URL
+# relative, so that any static host serves it. zaf_web_page has written index.html and the
+# manifests into SITE before.
+#   cmake -DSITE=... -DGAME=... -DSHELL=... -DART=... -DDATA=... -P Site.cmake
+foreach(var SITE GAME SHELL ART DATA)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "Site.cmake: ${var} is not set")
   endif()
 endforeach()
 
+# Pictures of an older build (a PNG per scale) go: the folder holds what this build made.
+file(REMOVE_RECURSE ${SITE}/art)
 file(MAKE_DIRECTORY ${SITE}/art ${SITE}/sounds ${SITE}/icons)
-set(core index.html zafirella.js game.js game.wasm manifest.webmanifest)
-foreach(f index.html manifest.webmanifest)
-  file(COPY_FILE ${SHELL}/${f} ${SITE}/${f} ONLY_IF_DIFFERENT)
-endforeach()
-# The languages with pictures of their own (PANEL_EN_100.png), for the page to ask for them.
-file(GLOB local_panels RELATIVE ${ART} ${ART}/PANEL_*_100.png)
-set(ZAF_ART_LANGUAGES "")
-foreach(f IN LISTS local_panels)
-  string(REGEX REPLACE "^PANEL_(.+)_100\\.png$" "\\1" language ${f})
-  string(TOLOWER ${language} language)
-  list(APPEND ZAF_ART_LANGUAGES ${language})
-endforeach()
-list(JOIN ZAF_ART_LANGUAGES "," ZAF_ART_LANGUAGES)
-configure_file(${SHELL}/zafirella.js ${SITE}/zafirella.js @ONLY)
+set(core index.html zafirella.js game.js game.wasm)
+file(GLOB manifests RELATIVE ${SITE} ${SITE}/manifest*.webmanifest)
+if(NOT manifests)
+  message(FATAL_ERROR "Site.cmake: no manifest in ${SITE}")
+endif()
+list(APPEND core ${manifests})
+file(COPY_FILE ${SHELL}/zafirella.js ${SITE}/zafirella.js ONLY_IF_DIFFERENT)
 foreach(f game.js game.wasm)
   file(COPY_FILE ${GAME}/${f} ${SITE}/${f} ONLY_IF_DIFFERENT)
 endforeach()
 
-# The catalogue look's pictures at every scale the Windows build stores, those with words in
-# every language; the colour-safe tiles (TILEC...) are left out, as the page offers no switch
-# for them.
-file(GLOB pictures RELATIVE ${ART} ${ART}/*_*.png ${ART}/*_*.jpg)
-list(FILTER pictures INCLUDE REGEX "^(TILE[0-9]+|SOUND[01]|OK|CLOCK|(PANEL|NAME|SUMMARY|RULES)(_[A-Z][A-Z0-9_]*)?)_[0-9]+\\.(png|jpg)$")
+# The pictures: a few vector files that serve every scale, so the offline cache holds them all.
+file(GLOB_RECURSE pictures RELATIVE ${ART} ${ART}/art/*.svg)
 list(LENGTH pictures count)
-if(count LESS 200)
-  message(FATAL_ERROR "Site.cmake: only ${count} pictures in ${ART}")
+if(count LESS 5)
+  message(FATAL_ERROR "Site.cmake: only ${count} pictures in ${ART}/art")
 endif()
 foreach(f IN LISTS pictures)
-  file(COPY_FILE ${ART}/${f} ${SITE}/art/${f} ONLY_IF_DIFFERENT)
+  get_filename_component(folder ${SITE}/${f} DIRECTORY)
+  file(MAKE_DIRECTORY ${folder})
+  file(COPY_FILE ${ART}/${f} ${SITE}/${f} ONLY_IF_DIFFERENT)
+  list(APPEND core ${f})
 endforeach()
-file(GLOB cues RELATIVE ${ART} ${ART}/*.wav)
+# The cues load after the player's first tap, and are kept as they are played.
+file(GLOB cues RELATIVE ${DATA}/sounds ${DATA}/sounds/*.wav)
 foreach(f IN LISTS cues)
-  file(COPY_FILE ${ART}/${f} ${SITE}/sounds/${f} ONLY_IF_DIFFERENT)
-  list(APPEND core sounds/${f})
+  file(COPY_FILE ${DATA}/sounds/${f} ${SITE}/sounds/${f} ONLY_IF_DIFFERENT)
 endforeach()
-foreach(size 48 128 256)
-  file(COPY_FILE ${ICONS}/${size}/zafirella.png ${SITE}/icons/zafirella-${size}.png ONLY_IF_DIFFERENT)
-  list(APPEND core icons/zafirella-${size}.png)
+foreach(f zafirella-192.png zafirella-512.png zafirella-maskable-512.png)
+  file(COPY_FILE ${ART}/icons/${f} ${SITE}/icons/${f} ONLY_IF_DIFFERENT)
+  list(APPEND core icons/${f})
 endforeach()
-file(COPY_FILE ${ICON_SVG} ${SITE}/icons/zafirella.svg ONLY_IF_DIFFERENT)
+file(COPY_FILE ${DATA}/icon/zafirella.svg ${SITE}/icons/zafirella.svg ONLY_IF_DIFFERENT)
 list(APPEND core icons/zafirella.svg)
 
 # The offline cache's name changes with any file it holds, so that a new site replaces the

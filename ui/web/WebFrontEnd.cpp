@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "ArtNames.h"
 #include "CanvasPainter.h"
 
 namespace zaf::ui::web {
@@ -16,8 +17,8 @@ namespace {
 EM_JS(void, zafInvalidate, (int l, int t, int r, int b), { Module.zaf.invalidate(l, t, r, b); });
 EM_JS(void, zafStartTimer, (int timer, int ms), { Module.zaf.startTimer(timer, ms); });
 EM_JS(void, zafStopTimer, (int timer), { Module.zaf.stopTimer(timer); });
-EM_JS(void, zafPlayCue, (const char* name), { Module.zaf.playCue(UTF8ToString(name)); });
-EM_JS(void, zafPrepareCues, (), { Module.zaf.prepareCues(); });
+EM_JS(void, zafPlayCue, (const char* file), { Module.zaf.playCue(UTF8ToString(file)); });
+EM_JS(void, zafPrepareCue, (const char* file), { Module.zaf.prepareCue(UTF8ToString(file)); });
 EM_JS(void, zafMainFit, (double originX, double originY, double scale), { Module.zaf.mainFit(originX, originY, scale); });
 EM_JS(void, zafFullScreen, (int on), { Module.zaf.fullScreen(on !== 0); });
 EM_JS(void, zafShown, (const char* window), { Module.zaf.shown(UTF8ToString(window)); });
@@ -30,6 +31,9 @@ EM_JS(void, zafPost, (), { Module.zaf.post(); });
 EM_JS(void, zafShowError, (const char* text), { Module.zaf.showError(UTF8ToString(text)); });
 EM_JS(void, zafEnded, (), { Module.zaf.ended(); });
 // clang-format on
+
+// The site keeps each cue as the Windows build names it: sounds/KOZELI.wav.
+std::string CueFile(Cue cue) { return "sounds/" + zaf::art::cueResourceName(cue) + ".wav"; }
 
 bool Inside(const PixelRect& r, double x, double y) { return x >= r.left && y >= r.top && x < r.right && y < r.bottom; }
 
@@ -196,9 +200,11 @@ void WebFrontEnd::startTimer(TimerId timer, int milliseconds) { zafStartTimer(st
 
 void WebFrontEnd::stopTimer(TimerId timer) { zafStopTimer(static_cast<int>(timer)); }
 
-void WebFrontEnd::playCue(Cue cue) { zafPlayCue(std::string(zaf::CueName(cue)).c_str()); }
+void WebFrontEnd::playCue(Cue cue) { zafPlayCue(CueFile(cue).c_str()); }
 
-void WebFrontEnd::prepareCues() { zafPrepareCues(); }
+void WebFrontEnd::prepareCues() {
+  for (Cue cue : zaf::kCues) zafPrepareCue(CueFile(cue).c_str());
+}
 
 // The page is the screen, every pixel of it free for the game.
 Desk WebFrontEnd::desk() const { return {{0, 0, width_, height_}, {0, 0, width_, height_}}; }

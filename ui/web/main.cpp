@@ -7,14 +7,17 @@
 #include <array>
 #include <iterator>
 #include <memory>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "CanvasPainter.h"
 #include "Catalogue.h"
 #include "Desktop.h"
 #include "FileSystem.h"
+#include "FirstView.h"
 #include "HiscoreRec.h"
 #include "NameRule.h"
 #include "PageClosing.h"
@@ -24,9 +27,48 @@
 
 namespace {
 
+// clang-format off
+// The rules' text over the main window's form rectangle (x, y, w, h), or hidden.
+EM_JS(void, zafRules, (int shown, int x, int y, int w, int h), { Module.zaf.rules(shown !== 0, x, y, w, h); });
+// A table went into the storage: the page may ask the browser to keep it.
+EM_JS(void, zafStored, (), { Module.zaf.stored(); });
+// clang-format on
+
+// The browser's storage, telling the page when a table has gone in.
+class Told final : public zaf::FileSystem {
+ public:
+  explicit Told(zaf::FileSystem& files) : files_(files) {}
+  std::unique_ptr<zaf::File> openExisting(const std::string& path) override { return files_.openExisting(path); }
+  void checkReplaceable(const std::string& path) override { files_.checkReplaceable(path); }
+  std::unique_ptr<zaf::File> createTemp(const std::string& path, std::string& tempName) override {
+    return files_.createTemp(path, tempName);
+  }
+  void replace(const std::string& from, const std::string& to) override {
+    files_.replace(from, to);
+    zafStored();
+  }
+  void remove(const std::string& path) noexcept override { files_.remove(path); }
+  std::string resolve(const std::string& path) override { return files_.resolve(path); }
+  std::unique_ptr<zaf::FileLock> lock(const std::string& path) override { return files_.lock(path); }
+  bool placeNew(const std::string& from, const std::string& to) override { return files_.placeNew(from, to); }
+
+ private:
+  zaf::FileSystem& files_;
+};
+
 zaf::ui::web::WebFrontEnd frontEnd;
 zaf::Random boards;  // what the boards are dealt from
+Told storage(zaf::SystemFileSystem());
 std::unique_ptr<zaf::ui::Program> program;
+zaf::ui::Options options;
+int canvasWidth = 1, canvasHeight = 1;
+
+// What the page was last told of the rules: shown, and where.
+struct RulesState {
+  bool shown = false;
+  zaf::ui::Rect rect;
+  bool operator==(const RulesState&) const = default;
+} told;
 
 }  // namespace
 
@@ -36,7 +78,8 @@ extern "C" {
 // the board, the table, on a first visit the rules. A page is an ordinary window: the
 // display and the desktop are left alone. languages: the page's choice ("lang" in its
 // address) and the browser's languages, most wanted first, separated by commas.
-EMSCRIPTEN_KEEPALIVE void zaf_start(int width, int height, const char* languages) {
+// colourSafe: the far hints in the look the page's menu keeps.
+EMSCRIPTEN_KEEPALIVE void zaf_start(int width, int height, const char* languages, int colourSafe) {
   if (program) return;
   std::vector<std::string> wanted;
   for (std::string_view list = languages ? languages : ""; !list.empty();) {
@@ -45,32 +88,70 @@ EMSCRIPTEN_KEEPALIVE void zaf_start(int width, int height, const char* languages
     list.remove_prefix(std::min(comma + 1, list.size()));
   }
   zaf::i18n::Use(zaf::i18n::Choose(wanted));
-  zaf::ui::Options options;
   options.windowed = true;
+  options.colourSafe = colourSafe != 0;
   options.language = std::string(zaf::i18n::InUse());
-  program = std::make_unique<zaf::ui::Program>(frontEnd, zaf::desktop::SystemDisplay(), zaf::SystemFileSystem(),
-                                               boards, options);
+  program = std::make_unique<zaf::ui::Program>(frontEnd, zaf::desktop::SystemDisplay(), storage, boards, options);
   frontEnd.attach(*program);
+  canvasWidth = width;
+  canvasHeight = height;
   frontEnd.resize(width, height);
   program->start();
 }
 
-EMSCRIPTEN_KEEPALIVE void zaf_resize(int width, int height) { frontEnd.resize(width, height); }
+EMSCRIPTEN_KEEPALIVE void zaf_resize(int width, int height) {
+  canvasWidth = width;
+  canvasHeight = height;
+  frontEnd.resize(width, height);
+}
+
+// The far hints' look, switched in the page's menu: every window is drawn again in it.
+EMSCRIPTEN_KEEPALIVE void zaf_colour_safe(int on) {
+  options.colourSafe = on != 0;
+  if (program) program->main().setColourSafe(options.colourSafe);
+}
+
+// The browser entered or left the full screen by itself (its own Escape, a gesture).
+EMSCRIPTEN_KEEPALIVE void zaf_full_screen(int on) {
+  if (program) program->fullScreenChanged(on != 0);
+}
 
 // kind: 0 press, 1 release, 2 move.
 EMSCRIPTEN_KEEPALIVE void zaf_pointer(int kind, double x, double y, int doubleClick) {
   if (program) frontEnd.pointer(kind, x, y, doubleClick != 0);
 }
 
-// key: 0 Enter, 1 Escape, 2 Space, 3 F11, 4 to 7 the arrows (left, right, up, down), 8 F1,
-// 9 F2, 10 M, 11 Ctrl+N, 12 Ctrl+Q; down: pressed (repeat: held) or released.
+// The game's key for the browser's name of a key (KeyboardEvent.key) and its modifiers, or -1
+// for a key the game leaves to the browser; the page passes the answer on to zaf_key as it
+// stands. editing: the key went to the name's box, which keeps every key but those that close
+// its window, and F11. Needs no running game: the page asks while it handles the event.
+EMSCRIPTEN_KEEPALIVE int zaf_key_of(const char* name, int ctrl, int alt, int meta, int editing) {
+  using zaf::ui::Key;
+  if (!name || alt || meta) return -1;
+  const std::string_view key = name;
+  struct Named {
+    std::string_view name;
+    Key key;
+  };
+  // The browser keeps Ctrl+N (and on some systems Ctrl+Q) for itself: F2 deals there.
+  constexpr Named kWithCtrl[] = {{"n", Key::CtrlN}, {"N", Key::CtrlN}, {"q", Key::CtrlQ}, {"Q", Key::CtrlQ}};
+  constexpr Named kPlain[] = {{"Enter", Key::Enter}, {"Escape", Key::Escape}, {" ", Key::Space},
+                              {"ArrowLeft", Key::Left}, {"ArrowRight", Key::Right}, {"ArrowUp", Key::Up},
+                              {"ArrowDown", Key::Down}, {"F1", Key::F1}, {"F2", Key::F2}, {"F11", Key::F11},
+                              {"m", Key::M}, {"M", Key::M}};
+  for (const Named& n : ctrl ? std::span<const Named>(kWithCtrl) : std::span<const Named>(kPlain)) {
+    if (n.name != key) continue;
+    if (editing && !zaf::ui::NameBoxHandsOn(n.key)) return -1;
+    return static_cast<int>(n.key);
+  }
+  return -1;
+}
+
+// key: as zaf_key_of answered; down: pressed (repeat: held) or released.
 EMSCRIPTEN_KEEPALIVE void zaf_key(int key, int down, int repeat) {
   using zaf::ui::Key;
-  // By name, not by the enum's order: the shell's numbers stay put when keys are added.
-  constexpr Key kKeys[] = {Key::Enter, Key::Escape, Key::Space, Key::F11, Key::Left, Key::Right, Key::Up,
-                           Key::Down, Key::F1, Key::F2, Key::M, Key::CtrlN, Key::CtrlQ};
-  if (!program || key < 0 || key >= static_cast<int>(std::size(kKeys))) return;
-  const Key k = kKeys[key];
+  if (!program || key < 0 || key >= static_cast<int>(Key::Count)) return;
+  const Key k = static_cast<Key>(key);
   if (down) program->keyDown(frontEnd.keyWindow(), k, repeat != 0);
   else program->keyUp(k);
 }
@@ -84,9 +165,26 @@ EMSCRIPTEN_KEEPALIVE void zaf_tick(int timer) {
   if (program) program->tick(static_cast<zaf::ui::TimerId>(timer));
 }
 
-// Repaints the device pixels from (left, top) to (right, bottom).
+// Repaints the device pixels from (left, top) to (right, bottom). The rules are the page's
+// text over the canvas: it is told when they open, close or move.
 EMSCRIPTEN_KEEPALIVE void zaf_paint(int left, int top, int right, int bottom) {
-  if (program) frontEnd.paint({left, top, right, bottom});
+  if (!program) return;
+  frontEnd.paint({left, top, right, bottom});
+  RulesState now;
+  const zaf::ui::Control& help = program->main().control(zaf::ui::MainControl::Help);
+  now = {help.visible, help.rect};
+  if (now == told) return;
+  told = now;
+  zafRules(now.shown ? 1 : 0, now.rect.left, now.rect.top, now.rect.width, now.rect.height);
+}
+
+// What the next visit shows before the game has arrived: the view a fresh start paints in
+// the language and look in use, with the table as it is stored now; "" when the start would
+// report an error. Valid until the next call.
+EMSCRIPTEN_KEEPALIVE const char* zaf_first_view() {
+  static std::string view;
+  view = program ? zaf::ui::web::FirstView(storage, options) : std::string();
+  return view.c_str();
 }
 
 // The page closes, or the player asked to leave: the one close sequence; a name being typed

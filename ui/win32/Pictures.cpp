@@ -79,12 +79,6 @@ Pictures::~Pictures() {
   if (gdiplus_ != 0) Gdiplus::GdiplusShutdown(gdiplus_);
 }
 
-int Pictures::storedPercent(double scale) {
-  for (int percent : zaf::art::kScalePercents)
-    if (percent >= scale * 100 - 1e-6) return percent;
-  return zaf::art::kScalePercents.back();
-}
-
 zaf::art::Size Pictures::logicalSize(Picture picture) {
   using zaf::art::Picture;
   switch (picture.art) {
@@ -127,7 +121,7 @@ const Bitmap* Pictures::get(Picture picture, bool whiteTransparent, int width, i
   if (it == cache_.end()) {
     // The scale this size was drawn for decides the stored picture.
     const double scale = double(width) / logicalSize(picture).width;
-    it = cache_.emplace(key, load(name, storedPercent(scale), whiteTransparent, width, height)).first;
+    it = cache_.emplace(key, load(name, zaf::art::storedPercent(scale), whiteTransparent, width, height)).first;
   }
   return it->second.handle != nullptr ? &it->second : nullptr;
 }

@@ -30,9 +30,6 @@ class Pictures {
   Pictures(const Pictures&) = delete;
   Pictures& operator=(const Pictures&) = delete;
 
-  // The stored scale, in percent, that fits scale best: the smallest at or above it, the
-  // largest above them all. Drawing then only ever shrinks a picture, or enlarges the largest.
-  static int storedPercent(double scale);
   // A picture's size in form pixels, and its stored name ("TILE12", "TILEC12", "RULES").
   static zaf::art::Size logicalSize(Picture picture);
   static std::string storedName(Picture picture);

@@ -1,6 +1,7 @@
-// sw.js: the offline cache. The page's own files are cached when the worker is installed;
-// pictures and sounds as the page first loads them. Everything is answered from the cache
-// first, so that the game plays without a network after one visit.
+// sw.js: the offline cache. The page's own files and every picture (a few vector files that
+// serve any size and ratio) are cached when the worker is installed; the cues as the page
+// first plays them. Everything is answered from the cache first, so that a later visit waits
+// for no network and the game plays without one.
 "use strict";
 const CACHE = "zafirella-@ZAF_SITE_VERSION@";
 const CORE = [@ZAF_SITE_CORE@];
@@ -13,15 +14,6 @@ self.addEventListener("activate", (event) => {
   event.waitUntil(caches.keys()
     .then((keys) => Promise.all(keys.filter((k) => k.startsWith("zafirella-") && k !== CACHE).map((k) => caches.delete(k))))
     .then(() => self.clients.claim()));
-});
-
-// The page names the pictures of the scale it shows; they are kept for the next visit.
-self.addEventListener("message", (event) => {
-  const urls = event.data && Array.isArray(event.data.cache) ? event.data.cache : [];
-  const own = urls.filter((u) => typeof u === "string" && /^art\/[A-Z0-9_]+_[0-9]+\.(png|jpg)$/.test(u));
-  event.waitUntil(caches.open(CACHE).then(async (cache) => {
-    for (const url of own) if (!(await cache.match(url))) await cache.add(url).catch(() => {});
-  }));
 });
 
 self.addEventListener("fetch", (event) => {

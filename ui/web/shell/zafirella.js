@@ -1,6 +1,8 @@
-// zafirella.js: what the browser owns around the game (game.wasm): the canvas and its scale,
-// the pictures at that scale, pointer and keys, the timers, the cues, the name's <input>, the
-// error box, full screen, loading and saving HISCORE.DAT, and the offline cache.
+// zafirella.js: what the browser owns around the game (game.wasm): the canvas and its size,
+// the files the game names drawn where it says, pointer and keys handed on as the browser
+// names them, the timers, the cues, the name's <input>, the error box, full screen, the menu,
+// loading and saving HISCORE.DAT, and the offline cache. Every rule is the game's: this side
+// states none. Until the game has drawn its first frame, the view the build drew stands in.
 "use strict";
 
 var Module = (function () {
@@ -12,41 +14,11 @@ var Module = (function () {
   // The small window open, as the game names it ("name", "summary"), or "".
   let modal = "";
 
-  // Pictures: the asset tool's PNGs for Windows, by name and percent (TILE12_150.png).
-  const PERCENTS = [100, 125, 150, 200, 300];
-  // The pictures with words: the site has them again for each language it lists (Site.cmake
-  // writes the list in; the shared, Hungarian ones stand in for any other language).
-  const WORDED = new Set(["PANEL", "NAME", "SUMMARY", "RULES"]);
-  const code = (l) => String(l).toLowerCase().replace(/-/g, "_");
-  const LANGUAGES = "@ZAF_ART_LANGUAGES@".split(",").map(code).filter((l) => /^[a-z]+(_[a-z0-9]+)?$/.test(l));
-  // The game's language, which it names once started; until then a guess by its own rule, so
-  // that the first pictures load in it: the first wanted language the site has, else Hungarian.
-  let language = (() => {
-    for (const wanted of wantedLanguages().split(",")) {
-      const name = code(wanted.split(/[.@]/)[0]);
-      if (name === "c" || name === "posix") return "hu";
-      for (const l of [name, name.split("_")[0]]) if (l === "hu" || LANGUAGES.includes(l)) return l;
-    }
-    return "hu";
-  })();
-  // A picture's stored name in the language in use: "PANEL_EN" where the site has it.
-  const inLanguage = (name) => WORDED.has(name) && LANGUAGES.includes(code(language))
-    ? `${name}_${code(language).toUpperCase()}` : name;
-  const ART = [null, "TILE", "SOUND", "PANEL", "NAME", "SUMMARY", "OK", "CLOCK", "RULES", "TILEC"];
-  const SIZE = { TILE: [32, 32], TILEC: [32, 32], SOUND: [58, 59], PANEL: [275, 750], NAME: [400, 300], SUMMARY: [400, 300],
-                 OK: [65, 65], CLOCK: [32, 31], RULES: [718, 750] };
-  const FACES = ['"Times New Roman", "Liberation Serif", Tinos, serif',
-                 'Arial, "Liberation Sans", Arimo, Helvetica, sans-serif',
-                 'Arial, "Liberation Sans", Arimo, Helvetica, sans-serif'];
-
   // The main window's fit as the game computed it (device pixels per form pixel, where the
-  // form's corner lies), for the menu's place and the pictures' scale.
-  let dpr = 1, scale = 1, ox = 0, oy = 0, percent = 100;
-  const percentOf = (s) => PERCENTS.find((p) => p >= s * 100 - 0.5) || PERCENTS[PERCENTS.length - 1];
+  // form's corner lies), for the menu's place.
+  let dpr = 1, scale = 1, ox = 0, oy = 0;
 
   const shell = {};
-  const stats = { firstFrame: 0, lastInput: 0, lastPaintEnd: 0, paints: 0 };
-  shell.stats = stats;
 
   // ---- calls into the game, one at a time ----
   // A save may wait for another tab's lock; while it waits the game's stack is unwound and
@@ -72,14 +44,10 @@ var Module = (function () {
   }
   // ---- words: the page's own are Hungarian, as the game's, and the game's catalogue translates them ----
   const tr = (text) => Module.UTF8ToString(Module.ccall("zaf_tr", "number", ["string"], [text]));
-  // What the page asks for: "?lang=en" in its address first, then the browser's languages.
-  function wantedLanguages() {
-    const asked = new URLSearchParams(location.search).get("lang");
-    return [asked, ...(navigator.languages || [navigator.language])].filter(Boolean).join(",");
-  }
+  let language = "";  // the game's, once it has chosen
   // Elements marked data-tr have their text translated; data-tr-attrs names attributes too.
   function translatePage() {
-    document.documentElement.lang = Module.UTF8ToString(Module.ccall("zaf_language", "number", [], []));
+    document.documentElement.lang = language.replace(/_/g, "-");
     for (const element of document.querySelectorAll("[data-tr]")) element.textContent = tr(element.textContent);
     for (const element of document.querySelectorAll("[data-tr-attrs]"))
       for (const name of element.dataset.trAttrs.split(" ")) element.setAttribute(name, tr(element.getAttribute(name)));
@@ -93,12 +61,12 @@ var Module = (function () {
     const cssW = document.documentElement.clientWidth, cssH = document.documentElement.clientHeight;
     canvas.width = Math.max(1, Math.round(cssW * dpr));
     canvas.height = Math.max(1, Math.round(cssH * dpr));
+    drawn.clear();
     if (started) game("zaf_resize", canvas.width, canvas.height);
   }
   let started = false;
   shell.mainFit = (x, y, s) => {
     ox = x; oy = y; scale = s;
-    percent = percentOf(s);
     placeMenu();
   };
   shell.nameBox = (l, t, r, b, fontPixels) => {
@@ -135,28 +103,17 @@ var Module = (function () {
   }
   shell.invalidate = (l, t, r, b) => addDirty(l, t, r, b);
 
-  let missing = 0;  // pictures a paint wanted that are still loading
   function paintNow() {
     if (!dirty || !idle()) return;
     const d = dirty;
     dirty = null;
-    const began = performance.now();
-    missing = 0;
     Module._zaf_paint(d.l, d.t, d.r, d.b);
-    stats.paints++;
-    stats.lastPaintEnd = performance.now();
-    stats.lastPaintTook = stats.lastPaintEnd - began;
-    if (!missing && !stats.firstFrame) {
-      stats.firstFrame = stats.lastPaintEnd;
-      performance.mark("zafirella-first-frame");
-      setTimeout(prefetch, 0);
-    }
+    // The game's frame is whole once no picture it asked for is still on its way.
+    if (!tookOver && ![...files.values()].some((f) => f.areas.length)) takeOver();
   }
   // The window being painted: where its form's corner lies and its scale. Every rectangle
-  // comes in device pixels, snapped by the game; a picture's own size is this side's.
+  // comes in device pixels, snapped by the game.
   let paintX = 0, paintY = 0, paintScale = 1;
-  const PX = (x) => Math.round(paintX + x * paintScale);
-  const PY = (y) => Math.round(paintY + y * paintScale);
   function clip(l, t, r, b) {
     ctx.beginPath();
     ctx.rect(l, t, r - l, b - t);
@@ -168,108 +125,113 @@ var Module = (function () {
     paintX = x; paintY = y; paintScale = s;
   };
   shell.endPaint = () => ctx.restore();
-  shell.fillRect = (l, t, r, b, red, green, blue) => {
-    ctx.fillStyle = `rgb(${red},${green},${blue})`;
+  shell.fillRect = (l, t, r, b, colour) => {
+    ctx.fillStyle = colour;
     ctx.fillRect(l, t, r - l, b - t);
   };
 
-  // Pictures load when first drawn; the area is repainted when they arrive. A picture of
-  // another scale stands in meanwhile (or offline, when only that one is cached).
-  const pictures = new Map();  // "TILE12_150" -> {image, ready, failed, areas}
-  function fileOf(name, p) { return `art/${name}_${p}.${/^RULES(_|$)/.test(name) && p === 100 ? "jpg" : "png"}`; }
-  function load(name, p) {
-    const key = `${name}_${p}`;
-    let pic = pictures.get(key);
-    if (pic) return pic;
-    pic = { image: new Image(), ready: false, failed: false, areas: [] };
-    pictures.set(key, pic);
-    // Only where the picture was wanted is painted again when it arrives.
-    const repaint = () => { for (const a of pic.areas) addDirty(...a); pic.areas = []; };
-    pic.image.src = fileOf(name, p);
-    // Decoded off the page's thread before the paint that needs it.
-    pic.image.decode().then(() => { pic.ready = true; repaint(); }, () => { pic.failed = true; repaint(); });
-    return pic;
+  // Files load when first drawn from, from the copy the page holds when it has one;
+  // the areas that wanted them are painted again when they arrive. Each part of a file is
+  // drawn once at each device size it is shown at, and kept while the canvas keeps its size.
+  const files = new Map();  // "art/sheet.svg" -> {image, ready, failed, areas}
+  const drawn = new Map();  // file, part and size -> canvas
+  function load(path) {
+    let file = files.get(path);
+    if (file) return file;
+    file = { image: new Image(), ready: false, failed: false, areas: [] };
+    files.set(path, file);
+    const repaint = () => { for (const a of file.areas) addDirty(...a); file.areas = []; };
+    file.image.src = window.zafFile ? window.zafFile(path) : path;
+    file.image.decode().then(() => { file.ready = true; repaint(); }, () => { file.failed = true; repaint(); });
+    return file;
   }
-  function picture(name, area) {
-    const pic = load(name, percentOf(paintScale));
-    if (pic.ready) return pic.image;
-    pic.areas.push(area);
-    for (const p of PERCENTS.slice().reverse()) {
-      const other = pictures.get(`${name}_${p}`);
-      if (other && other.ready) return other.image;
+  shell.drawPicture = (path, sx, sy, sw, sh, l, t, r, b, cl, ct, cr, cb) => {
+    const file = load(path);
+    if (!file.ready) {
+      if (!file.failed) file.areas.push([cl, ct, cr, cb]);
+      return;
     }
-    if (pic.failed) for (const p of PERCENTS) load(name, p);
-    return null;
-  }
-  // White made transparent, once per loaded picture (only the sound button is drawn so).
-  const cleared = new WeakMap();
-  function withoutWhite(image) {
-    let c = cleared.get(image);
-    if (c) return c;
-    c = document.createElement("canvas");
-    c.width = image.naturalWidth;
-    c.height = image.naturalHeight;
-    const g = c.getContext("2d");
-    g.drawImage(image, 0, 0);
-    const data = g.getImageData(0, 0, c.width, c.height);
-    const px = data.data;
-    for (let i = 0; i < px.length; i += 4) if (px[i] === 255 && px[i + 1] === 255 && px[i + 2] === 255) px[i + 3] = 0;
-    g.putImageData(data, 0, 0);
-    cleared.set(image, c);
-    return c;
-  }
-  shell.drawPicture = (art, index, l, t, r, b, formLeft, formTop, whiteTransparent) => {
-    const kind = ART[art];
-    if (!kind) return;
-    const name = kind === "TILE" || kind === "TILEC" || kind === "SOUND" ? kind + index : kind;
-    const [pw, ph] = SIZE[kind];
-    const x = PX(formLeft), y = PY(formTop), dw = PX(formLeft + pw) - x, dh = PY(formTop + ph) - y;
-    const image = picture(inLanguage(name), [l, t, r, b]);
-    if (!image) { ++missing; return; }
+    const key = `${path} ${sx} ${sy} ${sw} ${sh} ${r - l} ${b - t}`;
+    let part = drawn.get(key);
+    if (!part) {
+      part = document.createElement("canvas");
+      part.width = Math.max(1, r - l);
+      part.height = Math.max(1, b - t);
+      part.getContext("2d").drawImage(file.image, sx, sy, sw, sh, 0, 0, part.width, part.height);
+      drawn.set(key, part);
+    }
     ctx.save();
-    clip(l, t, r, b);
-    // The stored scale is the next one up: a small step down needs no costly filter.
-    ctx.imageSmoothingQuality = dw < image.naturalWidth * 0.75 ? "high" : "low";
-    ctx.drawImage(whiteTransparent ? withoutWhite(image) : image, x, y, dw, dh);
+    clip(cl, ct, cr, cb);
+    ctx.drawImage(part, l, t);
     ctx.restore();
   };
-  function font(face, height, bold, italic) {
-    return `${italic ? "italic " : ""}${bold ? "bold " : ""}${height}px ${FACES[face] || FACES[2]}`;
+  // A text's baseline lies below its top as the first view has it (zafAscent, index.html):
+  // the accents over capitals stay inside the line.
+  const ascents = new Map();
+  function ascent(font) {
+    if (!ascents.has(font)) ascents.set(font, window.zafAscent(font));
+    return ascents.get(font);
   }
-  shell.drawText = (l, t, r, b, text, formLeft, formTop, formWidth, face, height, bold, italic, red, green, blue, align) => {
+  shell.drawText = (l, t, r, b, text, x, y, font, colour, align) => {
     ctx.save();
     clip(l, t, r, b);
+    const up = ascent(font);
     ctx.setTransform(paintScale, 0, 0, paintScale, paintX, paintY);
-    ctx.font = font(face, height, bold, italic);
-    ctx.fillStyle = `rgb(${red},${green},${blue})`;
-    ctx.textBaseline = "top";
-    ctx.textAlign = align === 1 ? "center" : align === 2 ? "right" : "left";
-    ctx.fillText(text, align === 1 ? formLeft + formWidth / 2 : align === 2 ? formLeft + formWidth : formLeft, formTop);
+    // Scaled, a text is laid out at its drawn size, as the first view's is.
+    ctx.textRendering = paintScale === 1 ? "auto" : "geometricPrecision";
+    ctx.font = font;
+    ctx.fillStyle = colour;
+    ctx.textBaseline = "alphabetic";
+    ctx.textAlign = align;
+    ctx.fillText(text, x, y + up);
     ctx.restore();
   };
-  shell.textWidth = (text, face, height, bold, italic) => {
+  shell.textWidth = (text, font) => {
     ctx.save();
     ctx.setTransform(1, 0, 0, 1, 0, 0);
-    ctx.font = font(face, height, bold, italic);
+    ctx.font = font;
     const width = Math.ceil(ctx.measureText(text).width);
     ctx.restore();
     return width;
   };
 
-  // Once the first frame is on the page: every picture of this scale, so that a click shows
-  // its tile at once and the offline cache holds them.
-  function prefetch() {
-    const names = ["PANEL", "NAME", "SUMMARY", "OK", "CLOCK", "RULES", "SOUND0", "SOUND1"].map(inLanguage);
-    for (let i = 0; i < 35; ++i) names.push("TILE" + i);
-    for (const n of names) load(n, percent);
-    // The offline cache fills once the first frame no longer competes for the network: the
-    // page's files, and the pictures of the scale in use.
+  // ---- the rules: text over the canvas, in the game's language, where the game shows them ----
+  shell.rules = (shown, x, y, w, h) => {
+    const place = $("rules-place");
+    if (!place) return;
+    for (const [name, value] of [["x", x], ["y", y], ["width", w], ["height", h]]) place.setAttribute(name, value);
+    if (shown) place.removeAttribute("display");
+    else place.setAttribute("display", "none");
+  };
+  function rulesIn(code) {
+    const place = $("rules-place"), own = $(`rules-${code}`);
+    if (!place || !own || place.dataset.language === code) return;
+    place.innerHTML = window.zafHeld(own.innerHTML);
+    place.dataset.language = code;
+  }
+
+  // ---- the game takes over the view the build drew, once its own frame is whole ----
+  let tookOver = false;
+  function takeOver() {
+    tookOver = true;
+    const first = $("first-view");
+    if (first) first.remove();
+    rulesIn(language);
+    document.body.classList.add("ready");
+    performance.mark("zafirella-game");
+    // The offline cache fills once the game no longer competes for the network.
     if (!("serviceWorker" in navigator) || location.protocol === "file:") return;
     navigator.serviceWorker.register("sw.js").catch(() => {});
-    navigator.serviceWorker.ready.then((registration) => {
-      if (registration.active) registration.active.postMessage({ cache: names.map((n) => fileOf(n, percent)) });
-    });
   }
+  // What the next visit shows before the game arrives: the view a fresh start paints now.
+  function keepFirstView() {
+    if (!idle() || ended) return;
+    const svg = Module.UTF8ToString(Module._zaf_first_view());
+    try {
+      if (svg) localStorage.setItem("zafirella/first-view", JSON.stringify({ language, svg }));
+    } catch (e) { /* no room: the build's view will do */ }
+  }
+  document.addEventListener("visibilitychange", () => { if (document.visibilityState === "hidden") keepFirstView(); });
 
   // ---- windows: the game places them; the page shows which one is open ----
   shell.shown = (window) => {
@@ -278,11 +240,16 @@ var Module = (function () {
     if (window === "name") nameBox.style.display = "block";
     else { nameBox.style.display = "none"; nameBox.blur(); }
   };
+  // Full screen is the browser's: asked for on the player's key or click; when the browser
+  // leaves it by itself (its Escape), or refuses it, the game is told.
   shell.fullScreen = (on) => {
     if (on && !document.fullscreenElement && document.documentElement.requestFullscreen)
-      document.documentElement.requestFullscreen().catch(() => {});
+      document.documentElement.requestFullscreen().catch(() => game("zaf_full_screen", 0));
     else if (!on && document.fullscreenElement) document.exitFullscreen().catch(() => {});
   };
+  document.addEventListener("fullscreenchange", () => {
+    if (ready && !ended) game("zaf_full_screen", document.fullscreenElement ? 1 : 0);
+  });
 
   // ---- the name box: every edit goes to the game, whose name rule says what the box holds ----
   shell.setName = (text, start, end, focus) => {
@@ -347,28 +314,29 @@ var Module = (function () {
   };
   shell.stopTimer = (id) => { clearInterval(timers[id]); delete timers[id]; };
 
-  // ---- cues: Web Audio, each decoded once; the newest cuts the one playing. A page may sound
-  // only after the player's first click or key: cues before it are silent, none queue up. ----
-  const CUES = ["bone", "kincs", "kispenz", "kozeli", "newgame", "rekord", "tavoli", "vege"];
+  // ---- cues: Web Audio, each file decoded once; the newest cuts the one playing. A page may
+  // sound only after the player's first click or key: until then nothing is fetched, and cues
+  // are silent rather than queued. ----
   let audio = null, playing = null;
-  const sounds = {};
+  const sounds = {};   // file -> promise while loading, then AudioBuffer
+  const wanted = [];   // the files the game will play, named before the first click
   function unlockAudio() {
     if (audio || !window.AudioContext) return;
     audio = new AudioContext();
-    if (shell.cuesWanted) shell.prepareCues();
+    for (const file of wanted) fetchCue(file);
   }
-  shell.prepareCues = () => {
-    shell.cuesWanted = true;
-    if (!audio) return;
-    for (const cue of CUES) {
-      if (sounds[cue]) continue;
-      sounds[cue] = fetch(`sounds/${cue.toUpperCase()}.wav`).then((r) => r.arrayBuffer())
-        .then((data) => audio.decodeAudioData(data)).then((buffer) => { sounds[cue] = buffer; })
-        .catch(() => { delete sounds[cue]; });
-    }
+  function fetchCue(file) {
+    if (sounds[file]) return;
+    sounds[file] = fetch(file).then((r) => r.arrayBuffer())
+      .then((data) => audio.decodeAudioData(data)).then((buffer) => { sounds[file] = buffer; })
+      .catch(() => { delete sounds[file]; });
+  }
+  shell.prepareCue = (file) => {
+    if (!wanted.includes(file)) wanted.push(file);
+    if (audio) fetchCue(file);
   };
-  shell.playCue = (cue) => {
-    const buffer = sounds[cue];
+  shell.playCue = (file) => {
+    const buffer = sounds[file];
     if (!audio || audio.state !== "running" || !(buffer instanceof AudioBuffer)) return;
     if (playing) { try { playing.stop(); } catch (e) { /* already ended */ } }
     playing = audio.createBufferSource();
@@ -406,12 +374,10 @@ var Module = (function () {
     const double = e.timeStamp - lastPress.time < 500 && Math.abs(e.clientX - lastPress.x) < 5 &&
                    Math.abs(e.clientY - lastPress.y) < 5;
     lastPress = double ? { time: -1e9, x: 0, y: 0 } : { time: e.timeStamp, x: e.clientX, y: e.clientY };
-    stats.lastInput = e.timeStamp;
     game("zaf_pointer", 0, ...at(e), double ? 1 : 0);
   });
   canvas.addEventListener("pointerup", (e) => {
     if (e.button !== 0 || blocked()) return;
-    stats.lastInput = e.timeStamp;
     game("zaf_pointer", 1, ...at(e), 0);
   });
   canvas.addEventListener("pointermove", (e) => {
@@ -424,16 +390,19 @@ var Module = (function () {
   };
   canvas.addEventListener("contextmenu", (e) => e.preventDefault());
 
-  // ---- keys: every press, release and repeat of the game's keys goes to the game, which
-  // decides what acts (a held key acts once); the numbers are zaf_key's ----
-  const KEYS = { Enter: 0, Escape: 1, " ": 2, F11: 3, ArrowLeft: 4, ArrowRight: 5, ArrowUp: 6, ArrowDown: 7, F1: 8, F2: 9 };
-  // The browser keeps Ctrl+N (and on some systems Ctrl+Q) for itself: F2 deals there.
-  const keyOf = (e) => {
-    if (e.altKey || e.metaKey) return undefined;
-    if (e.ctrlKey) return { n: 11, N: 11, q: 12, Q: 12 }[e.key];
-    if (e.key === "m" || e.key === "M") return 10;
-    return KEYS[e.key];
-  };
+  // ---- keys: the browser's name of each key and its modifiers go to the game, which says
+  // whether the key is one of its own (and which) and decides what acts. While a call waits
+  // in the game, its answers so far stand in. ----
+  const keyAnswers = new Map();
+  function keyOf(e, editing) {
+    const asked = `${e.key} ${+e.ctrlKey} ${+e.altKey} ${+e.metaKey} ${+editing}`;
+    if (!keyAnswers.has(asked)) {
+      if (!idle()) return -1;
+      keyAnswers.set(asked, Module.ccall("zaf_key_of", "number", ["string", "number", "number", "number", "number"],
+                                         [e.key, +e.ctrlKey, +e.altKey, +e.metaKey, +editing]));
+    }
+    return keyAnswers.get(asked);
+  }
   const mine = (e) => e.target.closest && e.target.closest("#menu, #menu-button, #ended, #error");
   document.addEventListener("keydown", (e) => {
     unlockAudio();
@@ -441,27 +410,53 @@ var Module = (function () {
       if (e.key === "Enter" || e.key === "Escape" || e.key === " ") { e.preventDefault(); if (!e.repeat) closeError(); }
       return;
     }
-    const key = keyOf(e);
-    if (key === undefined || blocked() || mine(e)) return;
-    // The name box keeps every key but those that close its window.
-    if (e.target === nameBox && key !== KEYS.Enter && key !== KEYS.Escape) return;
+    if (blocked() || mine(e)) return;
+    const key = keyOf(e, e.target === nameBox);
+    if (key < 0) return;
     e.preventDefault();
     game("zaf_key", key, 1, e.repeat ? 1 : 0);
   });
   document.addEventListener("keyup", (e) => {
-    const key = keyOf(e);
-    if (key !== undefined && ready && !ended) game("zaf_key", key, 0, 0);
+    if (!ready || ended) return;
+    const key = keyOf(e, false);
+    if (key >= 0) game("zaf_key", key, 0, 0);
   });
   window.addEventListener("blur", () => { if (ready && !ended) game("zaf_keys_lost"); });
 
-  // ---- full screen: asked for on the player's click or key (the game's F11), never forced ----
+  // ---- the menu: full screen by the game's F11, the far hints' look, kept for the next visit ----
   $("fullscreen").addEventListener("click", () => {
     $("menu").classList.remove("open");
     if (!ready || ended) return;
-    game("zaf_key", KEYS.F11, 1, 0);
-    game("zaf_key", KEYS.F11, 0, 0);
+    const f11 = keyOf({ key: "F11", ctrlKey: false, altKey: false, metaKey: false }, false);
+    if (f11 < 0) return;
+    game("zaf_key", f11, 1, 0);
+    game("zaf_key", f11, 0, 0);
+  });
+  const LOOK = "zafirella/colour-safe";
+  let colourSafe = false;
+  try { colourSafe = localStorage.getItem(LOOK) === "1"; } catch (e) { /* the catalogue look */ }
+  $("colour-safe").setAttribute("aria-checked", colourSafe);
+  $("colour-safe").addEventListener("click", () => {
+    $("menu").classList.remove("open");
+    if (!ready || ended) return;
+    colourSafe = !colourSafe;
+    $("colour-safe").setAttribute("aria-checked", colourSafe);
+    try { localStorage.setItem(LOOK, colourSafe ? "1" : "0"); } catch (e) { /* kept for this visit */ }
+    game("zaf_colour_safe", colourSafe ? 1 : 0);
   });
   $("menu-button").addEventListener("click", () => { unlockAudio(); $("menu").classList.toggle("open"); });
+
+  // ---- the scores: a browser may clear a site's storage when it runs short, unless the site
+  // is allowed to keep it. Asked once a record has been saved; the answer is kept. ----
+  const KEEP = "zafirella/persisted";
+  shell.stored = () => {
+    let asked = null;
+    try { asked = localStorage.getItem(KEEP); } catch (e) { return; }
+    if (asked !== null || !navigator.storage || !navigator.storage.persist) return;
+    navigator.storage.persist().then((granted) => {
+      try { localStorage.setItem(KEEP, granted ? "granted" : "refused"); } catch (e) { /* asked again next time */ }
+    }, () => {});
+  };
 
   // ---- HISCORE.DAT in and out, byte for byte: the game's store reads, checks and writes it ----
   $("export").addEventListener("click", () => {
@@ -501,6 +496,7 @@ var Module = (function () {
 
   // ---- closing the tab: a name being typed goes in, as on the desktop at a signal ----
   window.addEventListener("pagehide", () => {
+    keepFirstView();
     if (!ready || running || ended || modal !== "name") return;
     Module._zaf_page_closing();
   });
@@ -509,28 +505,20 @@ var Module = (function () {
 
   // ---- start ----
   layout();
-  // Until the game has fitted its window, a guess of that fit picks the pictures' scale.
-  percent = percentOf(Math.min(canvas.width / 1024, canvas.height / 768));
-  // What the first frame shows loads while the game does: the side panel, and the rules on a
-  // first visit or the idle board on a later one.
-  let stored = null;
-  try { stored = localStorage.getItem("zafirella/HISCORE.DAT"); } catch (e) { /* the game says so */ }
-  for (const n of ["PANEL", "SOUND1", stored === null ? "RULES" : "TILE30"]) load(inLanguage(n), percent);
 
   return {
     zaf: shell,
     onRuntimeInitialized() {
-      stats.runtime = performance.now();
       ready = true;
       started = true;
       call(() => {
-        const started = Module.ccall("zaf_start", null, ["number", "number", "string"],
-                                     [canvas.width, canvas.height, wantedLanguages()], { async: true });
-        // The game has chosen its language before its first wait, and before its first frame
-        // asks for a picture.
+        const run = Module.ccall("zaf_start", null, ["number", "number", "string", "number"],
+                                 [canvas.width, canvas.height, window.zafWanted || "", colourSafe ? 1 : 0],
+                                 { async: true });
+        // The game has chosen its language before its first wait, and before its first frame.
         language = Module.UTF8ToString(Module._zaf_language());
         translatePage();
-        return started;
+        return run;
       });
     },
   };
