@@ -5,10 +5,12 @@
 // the picture's source, so a new build never meets an old drawing.
 #pragma once
 
+#include <QByteArrayView>
 #include <QHash>
 #include <QSet>
 #include <QImage>
 #include <QString>
+#include <cstdint>
 #include <optional>
 
 class QIODevice;
@@ -20,6 +22,9 @@ namespace zaf::art {
 bool WritePixels(QIODevice& out, const QImage& image);
 // The image, or a null one when the bytes are not such pixels (or not of size, if given).
 QImage ReadPixels(QIODevice& in, QSize size = {});
+// What a drawing's file name carries of its source: the same for the same bytes in every
+// run, another when any one byte differs.
+std::uint64_t SourceHash(QByteArrayView bytes);
 
 class DiskCache {
  public:

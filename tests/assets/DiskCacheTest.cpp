@@ -9,6 +9,7 @@
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <set>
 
 #include "DiskCache.h"
 #include "Draw.h"
@@ -114,6 +115,22 @@ TEST_F(StoredPanel, DrawingsAtScalesThisRunDoesNotUseGo) {
   QStringList expected = {QFileInfo(kept).fileName(), QFileInfo(path).fileName(), "notes.txt"};
   expected.sort();
   EXPECT_EQ(left.join(' ').toStdString(), expected.join(' ').toStdString());
+}
+
+// A drawing made from other bytes is never taken for this one: a change of any one byte of a
+// source, in a whole word or in the tail, or one byte more, gives another hash.
+TEST(DiskCache, AnyOtherSourceHasAnotherHash) {
+  const QByteArray source(37, 'a');
+  std::set<std::uint64_t> seen = {SourceHash(source), SourceHash(source + '\0')};
+  for (qsizetype i = 0; i < source.size(); ++i) {
+    for (char c : {'b', '\x80'}) {
+      QByteArray changed = source;
+      changed[i] = c;
+      EXPECT_TRUE(seen.insert(SourceHash(changed)).second) << "byte " << i;
+    }
+  }
+  EXPECT_EQ(seen.size(), 2 + 2 * std::size_t(source.size()));
+  EXPECT_EQ(SourceHash(source), SourceHash(QByteArray(37, 'a')));
 }
 
 // A small drawing and one run of the game that shows it at a scale: drawn and stored when
