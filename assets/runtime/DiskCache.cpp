@@ -9,6 +9,7 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QTimer>
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -16,6 +17,8 @@ namespace zaf::art {
 namespace {
 
 constexpr char kMagic[8] = {'Z', 'A', 'F', 'P', 'I', 'X', '1', '\0'};
+// The scales of the last run that stored a drawing, in thousandths, one line.
+constexpr char kScalesRecord[] = ".scales";
 
 struct Header {
   char magic[8];
@@ -92,27 +95,70 @@ void DiskCache::saveNow(const QString& path, const QString& key, const QImage& i
   if (path.isEmpty() || !Plain(image.format()) || !QDir().mkpath(dir_)) return;
   const QString name = QFileInfo(path).fileName();
   const QString hashPart = name.left(name.indexOf(u'@'));
+  const QSet<int> keep = scalesToKeep();
   for (const QString& old : QDir(dir_).entryList({QStringLiteral("*.pixels")}, QDir::Files)) {
     const qsizetype at = old.lastIndexOf(u'@');
     bool number = false;
     const int scale = at < 0 ? 0 : QStringView(old).sliced(at + 1).chopped(7).toInt(&number);
     const bool otherBuild = old.startsWith(key + u'-') && !old.startsWith(hashPart + u'@');
-    if (otherBuild || !number || !scales_.contains(scale)) QFile::remove(dir_ + u'/' + old);
+    if (otherBuild || !number || !keep.contains(scale)) QFile::remove(dir_ + u'/' + old);
   }
   QSaveFile out(path);
   if (out.open(QIODevice::WriteOnly) && WritePixels(out, image)) out.commit();
 }
 
-// FNV-1a over the source's stored bytes: cheap, and the same in every run.
+QSet<int> DiskCache::scalesToKeep() {
+  const QString record = dir_ + u'/' + QLatin1String(kScalesRecord);
+  if (!previous_) {
+    // A record that cannot be read, or a word in it that is no scale, keeps nothing more.
+    previous_.emplace();
+    QFile in(record);
+    if (in.open(QIODevice::ReadOnly)) {
+      for (const QByteArray& word : in.readLine(256).simplified().split(' ')) {
+        bool number = false;
+        const int scale = word.toInt(&number);
+        if (number && scale > 0) previous_->insert(scale);
+      }
+    }
+  }
+  if (recorded_ != scales_) {
+    QList<int> sorted(scales_.begin(), scales_.end());
+    std::sort(sorted.begin(), sorted.end());
+    QByteArray line;
+    for (int scale : sorted) line += (line.isEmpty() ? "" : " ") + QByteArray::number(scale);
+    QSaveFile out(record);
+    if (out.open(QIODevice::WriteOnly) && out.write(line + '\n') == line.size() + 1 && out.commit()) recorded_ = scales_;
+  }
+  QSet<int> keep = scales_;
+  keep.unite(*previous_);
+  return keep;
+}
+
 QString DiskCache::hashOf(const QString& source) {
   auto it = hashes_.find(source);
   if (it != hashes_.end()) return *it;
   // A picture's name, or the resource path of a language's own version of it.
   QResource res(source.startsWith(u':') ? source : QStringLiteral(":/zaf/pictures/%1.svg").arg(source));
-  std::uint64_t h = 14695981039346656037ULL;
-  const auto* bytes = res.data();
-  for (qint64 i = 0; bytes && i < res.size(); ++i) h = (h ^ bytes[i]) * 1099511628211ULL;
+  const auto* bytes = reinterpret_cast<const char*>(res.data());
+  const std::uint64_t h = SourceHash(QByteArrayView(bytes, bytes ? res.size() : 0));
   return *hashes_.insert(source, QString::number(h, 16).rightJustified(16, u'0'));
+}
+
+// FNV-1a's step over eight bytes at a time, the high bits folded back at each (a word's upper
+// bytes would otherwise reach only the hash's upper bits): a start hashes the source of every
+// picture it shows, and a byte at a time cost it nearly a million instructions.
+std::uint64_t SourceHash(QByteArrayView bytes) {
+  constexpr std::uint64_t kPrime = 1099511628211ULL;
+  std::uint64_t h = 14695981039346656037ULL;
+  qsizetype i = 0;
+  for (; i + 8 <= bytes.size(); i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes.data() + i, sizeof word);
+    h = (h ^ word) * kPrime;
+    h ^= h >> 29;
+  }
+  for (; i < bytes.size(); ++i) h = (h ^ static_cast<unsigned char>(bytes[i])) * kPrime;
+  return h;
 }
 
 }  // namespace zaf::art

@@ -5,10 +5,13 @@
 // the picture's source, so a new build never meets an old drawing.
 #pragma once
 
+#include <QByteArrayView>
 #include <QHash>
 #include <QSet>
 #include <QImage>
 #include <QString>
+#include <cstdint>
+#include <optional>
 
 class QIODevice;
 
@@ -19,6 +22,9 @@ namespace zaf::art {
 bool WritePixels(QIODevice& out, const QImage& image);
 // The image, or a null one when the bytes are not such pixels (or not of size, if given).
 QImage ReadPixels(QIODevice& in, QSize size = {});
+// What a drawing's file name carries of its source: the same for the same bytes in every
+// run, another when any one byte differs.
+std::uint64_t SourceHash(QByteArrayView bytes);
 
 class DiskCache {
  public:
@@ -38,18 +44,26 @@ class DiskCache {
   // Written once the event in hand is done, so that drawing the first frame does not wait
   // for the disk; through a temporary file, so that no reader meets half a drawing.
   // Drawings of the same picture from other builds go, and so do the drawings at every scale
-  // this run has not used: a screen of another size, or an old build's choice of scale, would
-  // otherwise leave its drawings behind for good. Without an event loop, nothing is written.
+  // that neither this run nor the last run that stored one has used: a screen of another
+  // size, or an old build's choice of scale, would otherwise leave its drawings behind for
+  // good, while a player who starts the game now in a window and now on the full screen
+  // keeps both sizes rather than drawing everything again at every start. The folder's
+  // ".scales" holds the scales of the last run that stored a drawing. Without an event
+  // loop, nothing is written.
   void save(const QString& path, const QString& key, const QImage& image);
   // The same, at once.
   void saveNow(const QString& path, const QString& key, const QImage& image);
 
  private:
   QString hashOf(const QString& source);
+  // Keeps the record of this run's scales up to date; returns the scales to keep.
+  QSet<int> scalesToKeep();
 
   QString dir_;
   QHash<QString, QString> hashes_;
   QSet<int> scales_;  // in thousandths, as in the file names
+  std::optional<QSet<int>> previous_;  // the last storing run's, read at this run's first store
+  QSet<int> recorded_;                 // what this run has written to the record
 };
 
 }  // namespace zaf::art

@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <set>
 
 #include "DiskCache.h"
 #include "Draw.h"
@@ -113,6 +115,88 @@ TEST_F(StoredPanel, DrawingsAtScalesThisRunDoesNotUseGo) {
   QStringList expected = {QFileInfo(kept).fileName(), QFileInfo(path).fileName(), "notes.txt"};
   expected.sort();
   EXPECT_EQ(left.join(' ').toStdString(), expected.join(' ').toStdString());
+}
+
+// A drawing made from other bytes is never taken for this one: a change of any one byte of a
+// source, in a whole word or in the tail, or one byte more, gives another hash.
+TEST(DiskCache, AnyOtherSourceHasAnotherHash) {
+  const QByteArray source(37, 'a');
+  std::set<std::uint64_t> seen = {SourceHash(source), SourceHash(source + '\0')};
+  for (qsizetype i = 0; i < source.size(); ++i) {
+    for (char c : {'b', '\x80'}) {
+      QByteArray changed = source;
+      changed[i] = c;
+      EXPECT_TRUE(seen.insert(SourceHash(changed)).second) << "byte " << i;
+    }
+  }
+  EXPECT_EQ(seen.size(), 2 + 2 * std::size_t(source.size()));
+  EXPECT_EQ(SourceHash(source), SourceHash(QByteArray(37, 'a')));
+}
+
+// A small drawing and one run of the game that shows it at a scale: drawn and stored when
+// the folder has none, read otherwise.
+QImage Small() {
+  QImage image(4, 4, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  return image;
+}
+void StartAt(const QString& folder, qreal scale) {
+  DiskCache cache(folder);
+  const QString path = cache.file("panel", "panel", scale);
+  if (DiskCache::load(path, {4, 4}).isNull()) cache.saveNow(path, "panel", Small());
+}
+QString Scales(const QString& folder) {
+  QStringList names = QDir(folder).entryList({QStringLiteral("*.pixels")}, QDir::Files);
+  for (QString& name : names) name = name.sliced(name.lastIndexOf(u'@') + 1).chopped(7);
+  std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) { return a.toInt() < b.toInt(); });
+  return names.join(' ');
+}
+
+// A player who starts the game now in a window and now on the full screen keeps both sizes'
+// drawings, rather than drawing everything again at every start; a third size pushes out
+// the one that the last storing run did not use.
+TEST(DiskCache, TheScalesOfTheLastRunThatStoredStayBesideThisRunsOnly) {
+  QTemporaryDir dir;
+  const struct {
+    qreal scale;
+    const char* left;
+  } runs[] = {
+      {1.40625, "1406"},      // the full screen of a 1920 x 1080 screen
+      {1.0, "1000 1406"},     // a window: the full screen's drawings stay
+      {1.40625, "1000 1406"}, // all read, nothing stored
+      {1.0, "1000 1406"},
+      {1.875, "1000 1875"},   // another screen: the last storing run's (1000) stay
+      {2.5, "1875 2500"},
+  };
+  for (const auto& run : runs) {
+    StartAt(dir.path(), run.scale);
+    EXPECT_EQ(Scales(dir.path()).toStdString(), run.left) << "after a run at " << run.scale;
+  }
+}
+
+// What the last storing run used is kept only as far as the record says it: a record that
+// is damaged or missing keeps nothing but this run's scales.
+TEST(DiskCache, ARecordThatNamesNoScaleKeepsNothingMore) {
+  const struct {
+    const char* record;  // nullptr: none
+    const char* left;
+  } cases[] = {
+      {"1875\n", "1000 1875"}, {"1000 1875 3000\n", "1000 1875"},
+      {nullptr, "1000"}, {"", "1000"}, {"x1875\n", "1000"}, {"1875.5\n", "1000"},
+  };
+  for (const auto& c : cases) {
+    QTemporaryDir dir;
+    QFile drawing(dir.filePath("tile3-0123456789abcdef@1875.pixels"));
+    ASSERT_TRUE(drawing.open(QIODevice::WriteOnly));
+    drawing.close();
+    if (c.record) {
+      QFile record(dir.filePath(".scales"));
+      ASSERT_TRUE(record.open(QIODevice::WriteOnly));
+      record.write(c.record);
+    }
+    StartAt(dir.path(), 1.0);
+    EXPECT_EQ(Scales(dir.path()).toStdString(), c.left) << (c.record ? c.record : "no record");
+  }
 }
 
 }  // namespace
