@@ -128,7 +128,7 @@ class E2eTest : public ::testing::Test {
       sq = squares(screenshot());
       covered = commonest(sq);
       return std::count(sq.begin(), sq.end(), covered) == 376;
-    }, 5s);
+    }, 20s);
     EXPECT_TRUE(dealt) << std::count(sq.begin(), sq.end(), covered) << " covered fields";
     if (!dealt) return std::nullopt;
     if (keepShots) screenshot("new-game.png");
@@ -137,7 +137,7 @@ class E2eTest : public ::testing::Test {
     int first = 0;
     while (sq[std::size_t(first)] != covered) ++first;
     click(FieldLeft(first / kRows + 1) + 16, FieldTop(first % kRows + 1) + 16);
-    EXPECT_TRUE(WaitFor([&] { return squares(screenshot())[std::size_t(first)] != covered; }, 3s));
+    EXPECT_TRUE(WaitFor([&] { return squares(screenshot())[std::size_t(first)] != covered; }, 20s));
 
     const QString endWindows = kEndTitles;
     int clicks = 0;
@@ -150,7 +150,7 @@ class E2eTest : public ::testing::Test {
         break;
     }
     std::optional<QPoint> nameWindow, summary;
-    WaitFor([&] { return bool(nameWindow = window(kNameTitle)) || bool(summary = window(kSummaryTitle)); }, 5s);
+    WaitFor([&] { return bool(nameWindow = window(kNameTitle)) || bool(summary = window(kSummaryTitle)); }, 20s);
     return nameWindow;
   }
 
@@ -212,6 +212,14 @@ class E2eTest : public ::testing::Test {
     return QPoint(m.captured(1).toInt(), m.captured(2).toInt());
   }
 
+  // Whether the X server sends the keys to a window whose title contains this.
+  bool focusedWindowIs(const QString& title) {
+    QProcess p;
+    p.setProcessEnvironment(env());
+    p.start("xdotool", {"getwindowfocus", "getwindowname"});
+    return p.waitForFinished(10000) && p.exitCode() == 0 && QString::fromUtf8(p.readAllStandardOutput()).contains(title);
+  }
+
   // Where a visible window whose title matches lies, as the X server has it.
   std::optional<QRect> windowGeometry(const QString& title) {
     QProcess p;
@@ -223,6 +231,18 @@ class E2eTest : public ::testing::Test {
     const auto size = QRegularExpression("Geometry: (\\d+)x(\\d+)").match(out);
     if (!pos.hasMatch() || !size.hasMatch()) return std::nullopt;
     return QRect(pos.captured(1).toInt(), pos.captured(2).toInt(), size.captured(1).toInt(), size.captured(2).toInt());
+  }
+
+  // Whether a selection's highlight shows in an edit box: black text on white is all grey, the
+  // highlight is a coloured block.
+  static bool selectionShown(const QImage& box) {
+    int coloured = 0;
+    for (int y = 0; y < box.height(); ++y)
+      for (int x = 0; x < box.width(); ++x) {
+        const QColor c = box.pixelColor(x, y);
+        if (std::max({c.red(), c.green(), c.blue()}) - std::min({c.red(), c.green(), c.blue()}) > 60) ++coloured;
+      }
+    return coloured >= 100;
   }
 
   // Waits for the first frame: the side panel's white card over Xvfb's black.
@@ -250,7 +270,7 @@ class E2eTest : public ::testing::Test {
 TEST_F(E2eTest, TheFirstStartShowsTheRulesAndCreatesTheTable) {
   startGame();
   ASSERT_TRUE(waitForFirstFrame());
-  ASSERT_TRUE(WaitFor([&] { return tableSize() == 160; }, 5s)) << tableSize();
+  ASSERT_TRUE(WaitFor([&] { return tableSize() == 160; }, 20s)) << tableSize();
   std::this_thread::sleep_for(300ms);
   const QImage shot = screenshot("first-start.png");
   // The rules picture, mostly white, lies where the board would be.
@@ -276,13 +296,13 @@ TEST_F(E2eTest, AWholeGameIsPlayedToTheSummary) {
   xdotool({"key", "Return"});  // closes it as its OK button does
 
   std::optional<QPoint> summary;
-  ASSERT_TRUE(WaitFor([&] { return bool(summary = window("vége")); }, 5s));
+  ASSERT_TRUE(WaitFor([&] { return bool(summary = window("vége")); }, 20s));
   std::this_thread::sleep_for(300ms);
   screenshot("summary-window.png");
   // The record was saved before the summary opened.
   EXPECT_TRUE(table().contains("\x0aTeszt Elek"));
   click(summary->x() + 352, summary->y() + 248);  // its OK button
-  ASSERT_TRUE(WaitFor([&] { return !window("vége"); }, 5s));
+  ASSERT_TRUE(WaitFor([&] { return !window("vége"); }, 20s));
   std::this_thread::sleep_for(300ms);
   screenshot("game-over.png");
   EXPECT_TRUE(exitsCleanly());
@@ -312,11 +332,11 @@ TEST_F(E2eTest, AWholeGameInEnglish) {
   xdotool({"type", "--delay", "20", "Tess"});
   xdotool({"key", "Return"});
   std::optional<QPoint> summary;
-  ASSERT_TRUE(WaitFor([&] { return bool(summary = window("Game over")); }, 5s));
+  ASSERT_TRUE(WaitFor([&] { return bool(summary = window("Game over")); }, 20s));
   std::this_thread::sleep_for(300ms);
   screenshot("en-summary-window.png");
   click(summary->x() + 352, summary->y() + 248);
-  ASSERT_TRUE(WaitFor([&] { return !window("Game over"); }, 5s));
+  ASSERT_TRUE(WaitFor([&] { return !window("Game over"); }, 20s));
   xdotool({"mousemove", "620", "380", "key", "F1"});  // the rules, by key
   std::this_thread::sleep_for(500ms);
   screenshot("en-rules.png");
@@ -334,7 +354,7 @@ TEST_P(KeyboardGameTest, AWholeGameByKeysAlone) {
   writeTableWithRoom();
   startGame(colourSafe ? QStringList{"--colour-safe"} : QStringList{});
   ASSERT_TRUE(waitForFirstFrame());
-  std::this_thread::sleep_for(300ms);
+  ASSERT_TRUE(WaitFor([&] { return focusedWindowIs("Zafirella"); }, 20s)) << "the main window never took the keys";
   xdotool({"mousemove", "150", "300", "key", "F2"});
   std::vector<QByteArray> sq;
   QByteArray covered;
@@ -342,12 +362,12 @@ TEST_P(KeyboardGameTest, AWholeGameByKeysAlone) {
     sq = squares(screenshot());
     covered = commonest(sq);
     return std::count(sq.begin(), sq.end(), covered) == 376;
-  }, 5s));
+  }, 20s));
   // From the middle to the top-left corner; the cursor shows where it rests.
   QStringList keys{"key", "--delay", "5"};
   for (int i = 0; i < 11; ++i) keys << "Left" << "Up";
   ASSERT_TRUE(xdotool(keys));
-  ASSERT_TRUE(WaitFor([&] { return squares(screenshot())[0] != sq[0]; }, 3s)) << "no cursor on field (1, 1)";
+  ASSERT_TRUE(WaitFor([&] { return squares(screenshot())[0] != sq[0]; }, 20s)) << "no cursor on field (1, 1)";
   screenshot("keys-" + look + "cursor-covered.png");
 
   const QString endWindows = "rekord|vége";
@@ -359,15 +379,17 @@ TEST_P(KeyboardGameTest, AWholeGameByKeysAlone) {
       ended = xdotool({"key", "space", move, "sleep", "0.01", "search", "--onlyvisible", "--name", endWindows});
       if (++presses == 60) screenshot("keys-" + look + "cursor-revealed.png");
     }
-  ASSERT_TRUE(ended);
+  // On a loaded machine the end's window may show only after the last few keys went out,
+  // which then land in the name box: the name typed replaces whatever they left there.
   std::optional<QPoint> name;
-  ASSERT_TRUE(WaitFor([&] { return bool(name = window("rekord")); }, 5s)) << "the game ended without a record";
-  xdotool({"mousemove", "512", "384", "sleep", "0.2", "type", "--delay", "20", "Billentyű"});
+  ASSERT_TRUE(WaitFor([&] { return bool(name = window("rekord")); }, 20s)) << "the game ended without a record";
+  ASSERT_TRUE(WaitFor([&] { return focusedWindowIs("rekord"); }, 20s)) << "the name window never took the keys";
+  xdotool({"mousemove", "512", "384", "key", "ctrl+a", "type", "--delay", "20", "Billentyű"});
   xdotool({"key", "Return"});
-  ASSERT_TRUE(WaitFor([&] { return bool(window("vége")); }, 5s));
+  ASSERT_TRUE(WaitFor([&] { return bool(window("vége")); }, 20s));
   EXPECT_TRUE(table().contains("\x09" "Billenty\xfb")) << "HISCORE.DAT holds the name in Windows-1250";
   xdotool({"key", "Return"});
-  ASSERT_TRUE(WaitFor([&] { return !window("vége"); }, 5s));
+  ASSERT_TRUE(WaitFor([&] { return !window("vége"); }, 20s));
   xdotool({"mousemove", "150", "300", "key", "ctrl+q"});
   EXPECT_TRUE(endsWith(0));
 }
@@ -381,10 +403,13 @@ TEST_F(E2eTest, ATermDuringTheNameWindowKeepsTheTypedName) {
   writeTableWithRoom();
   startGame();
   ASSERT_TRUE(waitForFirstFrame());
-  ASSERT_TRUE(playToTheNameWindow()) << "the game ended without a record";
-  std::this_thread::sleep_for(200ms);
+  const std::optional<QPoint> nameWindow = playToTheNameWindow();
+  ASSERT_TRUE(nameWindow) << "the game ended without a record";
   xdotool({"type", "--delay", "20", "Félbe"});
-  std::this_thread::sleep_for(200ms);
+  // The keys reach the box in order: once the select-all after them shows, the box holds
+  // every letter, however slowly a loaded machine delivers them.
+  xdotool({"key", "ctrl+a"});
+  ASSERT_TRUE(WaitFor([&] { return selectionShown(screenshot().copy(nameWindow->x() + 16, nameWindow->y() + 176, 369, 28)); }, 20s));
   game_.terminate();
   EXPECT_TRUE(endsWith(0));
   EXPECT_TRUE(table().contains("\x05" "F\xe9" "lbe")) << "HISCORE.DAT holds the name in Windows-1250";
@@ -480,16 +505,16 @@ TEST_P(WindowModeTest, TheFormScalesInItsWindowAndF11FillsTheScreen) {
   const QPoint board = at(640, 380);
   const QRgb before = screenshot().pixel(board);
   click(at(50, 710).x(), at(50, 710).y());
-  EXPECT_TRUE(WaitFor([&] { return screenshot().pixel(board) != before; }, 5s));
+  EXPECT_TRUE(WaitFor([&] { return screenshot().pixel(board) != before; }, 20s));
   screenshot(GetParam() ? "window-openbox.png" : "window.png");
 
   // F11 with the mouse over the window: full screen, and back.
   xdotool({"mousemove", QString::number(board.x()), QString::number(board.y()), "key", "F11"});
-  EXPECT_TRUE(WaitFor([&] { return (w = windowGeometry("^Zafirella$")) && w->size() == QSize(1024, 768); }, 5s))
+  EXPECT_TRUE(WaitFor([&] { return (w = windowGeometry("^Zafirella$")) && w->size() == QSize(1024, 768); }, 20s))
       << (w ? w->width() : 0) << "x" << (w ? w->height() : 0);
   xdotool({"mousemove", "512", "384", "key", "F11"});
-  EXPECT_TRUE(WaitFor([&] { return (w = windowGeometry("^Zafirella$")) && w->width() < 1024; }, 5s));
-  EXPECT_TRUE(WaitFor([&] { return bool(w = windowGeometry("^Zafirella$")); }, 5s));
+  EXPECT_TRUE(WaitFor([&] { return (w = windowGeometry("^Zafirella$")) && w->width() < 1024; }, 20s));
+  EXPECT_TRUE(WaitFor([&] { return bool(w = windowGeometry("^Zafirella$")); }, 20s));
   game_.terminate();
   EXPECT_TRUE(endsWith(0));
   if (GetParam()) {
@@ -553,7 +578,7 @@ TEST_P(LargeScreenTest, ShowsTheFormScaled) {
   click.waitForFinished(10000);
   // A dealt board: the field at (11, 12) shows a covered button or an obstacle, not white.
   const QPoint field = at(FieldLeft(11) + 16, FieldTop(12) + 16);
-  EXPECT_TRUE(WaitFor([&] { return shot("new-game.png").pixel(field) != qRgb(255, 255, 255); }, 5s));
+  EXPECT_TRUE(WaitFor([&] { return shot("new-game.png").pixel(field) != qRgb(255, 255, 255); }, 20s));
   game_.terminate();
   EXPECT_TRUE(endsWith(0));
 }
