@@ -194,15 +194,11 @@ IDispatch* ObjectOf(const std::shared_ptr<AccessTree>& tree, const AccessNode& n
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wnon-virtual-dtor"
 
-// The object of one node of the description.
-class NodeObject final : public IAccessible, public IOleWindow {
+// What every object of the tree answers alike: COM's reference count and interfaces, and
+// IDispatch left to the interface's own methods, as readers call them.
+template <class Self>
+class ComObject : public IAccessible, public IOleWindow {
  public:
-  NodeObject(std::shared_ptr<AccessTree> tree, int id) : tree_(std::move(tree)), id_(id) {}
-  ~NodeObject() = default;
-  NodeObject(const NodeObject&) = delete;
-  NodeObject& operator=(const NodeObject&) = delete;
-
-  // IUnknown
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
     if (out == nullptr) return E_POINTER;
     if (iid == __uuidof(IUnknown) || iid == __uuidof(IDispatch) || iid == __uuidof(IAccessible))
@@ -219,11 +215,10 @@ class NodeObject final : public IAccessible, public IOleWindow {
   ULONG STDMETHODCALLTYPE AddRef() override { return static_cast<ULONG>(::InterlockedIncrement(&refs_)); }
   ULONG STDMETHODCALLTYPE Release() override {
     const LONG left = ::InterlockedDecrement(&refs_);
-    if (left == 0) delete this;
+    if (left == 0) delete static_cast<Self*>(this);
     return static_cast<ULONG>(left);
   }
 
-  // IDispatch: readers call the interface's own methods.
   HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override {
     if (count == nullptr) return E_POINTER;
     *count = 0;
@@ -234,6 +229,23 @@ class NodeObject final : public IAccessible, public IOleWindow {
   HRESULT STDMETHODCALLTYPE Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override {
     return E_NOTIMPL;
   }
+  HRESULT STDMETHODCALLTYPE ContextSensitiveHelp(BOOL) override { return E_NOTIMPL; }
+
+ protected:
+  ComObject() = default;
+  ~ComObject() = default;
+
+ private:
+  LONG refs_ = 1;
+};
+
+// The object of one node of the description.
+class NodeObject final : public ComObject<NodeObject> {
+ public:
+  NodeObject(std::shared_ptr<AccessTree> tree, int id) : tree_(std::move(tree)), id_(id) {}
+  ~NodeObject() = default;
+  NodeObject(const NodeObject&) = delete;
+  NodeObject& operator=(const NodeObject&) = delete;
 
   // IOleWindow: the window the node lies on.
   HRESULT STDMETHODCALLTYPE GetWindow(HWND* out) override {
@@ -242,7 +254,6 @@ class NodeObject final : public IAccessible, public IOleWindow {
     *out = tree_->window->handle();
     return S_OK;
   }
-  HRESULT STDMETHODCALLTYPE ContextSensitiveHelp(BOOL) override { return E_NOTIMPL; }
 
   // IAccessible
   HRESULT STDMETHODCALLTYPE get_accParent(IDispatch** out) override {
@@ -544,7 +555,6 @@ class NodeObject final : public IAccessible, public IOleWindow {
     return nullptr;
   }
 
-  LONG refs_ = 1;
   std::shared_ptr<AccessTree> tree_;
   int id_;
 };
@@ -552,7 +562,7 @@ class NodeObject final : public IAccessible, public IOleWindow {
 // The name box: the real EDIT's own object, which reads and edits the text as Windows does,
 // named by the prompt and standing in the window's tree; what is put in goes by the name
 // rule as a paste does.
-class EditObject final : public IAccessible, public IOleWindow {
+class EditObject final : public ComObject<EditObject> {
  public:
   EditObject(std::shared_ptr<AccessTree> tree, int id, IAccessible* inner)
       : tree_(std::move(tree)), id_(id), inner_(inner) {}
@@ -560,42 +570,12 @@ class EditObject final : public IAccessible, public IOleWindow {
   EditObject(const EditObject&) = delete;
   EditObject& operator=(const EditObject&) = delete;
 
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
-    if (out == nullptr) return E_POINTER;
-    if (iid == __uuidof(IUnknown) || iid == __uuidof(IDispatch) || iid == __uuidof(IAccessible))
-      *out = static_cast<IAccessible*>(this);
-    else if (iid == __uuidof(IOleWindow))
-      *out = static_cast<IOleWindow*>(this);
-    else {
-      *out = nullptr;
-      return E_NOINTERFACE;
-    }
-    AddRef();
-    return S_OK;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override { return static_cast<ULONG>(::InterlockedIncrement(&refs_)); }
-  ULONG STDMETHODCALLTYPE Release() override {
-    const LONG left = ::InterlockedDecrement(&refs_);
-    if (left == 0) delete this;
-    return static_cast<ULONG>(left);
-  }
-  HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override {
-    if (count == nullptr) return E_POINTER;
-    *count = 0;
-    return S_OK;
-  }
-  HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override {
-    return E_NOTIMPL;
-  }
   HRESULT STDMETHODCALLTYPE GetWindow(HWND* out) override {
     if (out == nullptr) return E_POINTER;
     if (!alive()) return CO_E_OBJNOTCONNECTED;
     *out = tree_->window->edit();
     return S_OK;
   }
-  HRESULT STDMETHODCALLTYPE ContextSensitiveHelp(BOOL) override { return E_NOTIMPL; }
 
   HRESULT STDMETHODCALLTYPE get_accParent(IDispatch** out) override {
     return Safely([&]() -> HRESULT {
@@ -686,7 +666,6 @@ class EditObject final : public IAccessible, public IOleWindow {
     return (inner_->*method)(std::forward<Given>(given)...);
   }
 
-  LONG refs_ = 1;
   std::shared_ptr<AccessTree> tree_;
   int id_;
   IAccessible* inner_;
