@@ -46,6 +46,16 @@ struct AccessNode {
   friend bool operator==(const AccessNode&, const AccessNode&) = default;
 };
 
+// A node with no state yet.
+inline AccessNode MakeNode(int id, Role role, std::string name, const Rect& rect) {
+  AccessNode n;
+  n.id = id;
+  n.role = role;
+  n.name = std::move(name);
+  n.rect = rect;
+  return n;
+}
+
 // What changed in a window's description since it was last told: the nodes whose name,
 // value or state changed, whether nodes came or went, and where the focus went (-1: it
 // stayed).

@@ -275,25 +275,12 @@ namespace zaf::ui {
 
 // ---- what the window means to a reader ----
 
-namespace {
-
-AccessNode Node(int id, Role role, std::string name, const Rect& rect) {
-  AccessNode n;
-  n.id = id;
-  n.role = role;
-  n.name = std::move(name);
-  n.rect = rect;
-  return n;
-}
-
-}  // namespace
-
 AccessNode MainWindow::describe() const {
   AccessNode window = Form::describe();
   auto& out = window.children;
   const auto id = [](MainControl c) { return static_cast<int>(c); };
   const auto text = [&](MainControl c, std::string name) {
-    out.push_back(Node(id(c), Role::Text, std::move(name), control(c).rect));
+    out.push_back(MakeNode(id(c), Role::Text, std::move(name), control(c).rect));
   };
   const auto readout = [&](MainControl c, const char* heading) {
     text(c, std::string(i18n::tr(heading)) + " " + control(c).text);
@@ -305,7 +292,7 @@ AccessNode MainWindow::describe() const {
   if (!control(MainControl::LastGain).text.empty())
     text(MainControl::LastGain, i18n::Format(i18n::tr(i18n::N_("Utolsó nyeremény: %s")), {control(MainControl::LastGain).text}));
 
-  out.push_back(Node(kTableHeadingNode, Role::Heading, i18n::tr(i18n::N_("A legügyesebbek:")), {40, 500, 200, 20}));
+  out.push_back(MakeNode(kTableHeadingNode, Role::Heading, i18n::tr(i18n::N_("A legügyesebbek:")), {40, 500, 200, 20}));
   for (std::size_t i = 0; i < zaf::kHiscoreEntries; ++i) {
     const Control& name = control(TableName(i));
     const Control& score = control(TableScore(i));
@@ -313,7 +300,7 @@ AccessNode MainWindow::describe() const {
   }
 
   const auto button = [&](MainControl c, Role role, bool checked) {
-    AccessNode n = Node(id(c), role, i18n::tr(control(c).desc->tooltip), control(c).rect);
+    AccessNode n = MakeNode(id(c), role, i18n::tr(control(c).desc->tooltip), control(c).rect);
     n.checked = checked;
     n.activatable = true;
     out.push_back(std::move(n));
@@ -324,14 +311,14 @@ AccessNode MainWindow::describe() const {
   button(MainControl::Exit, Role::Button, false);
 
   if (state_.boardShown()) {
-    AccessNode board = Node(kBoardNode, Role::Grid, i18n::tr(i18n::N_("A sziget")), kBoardArea);
+    AccessNode board = MakeNode(kBoardNode, Role::Grid, i18n::tr(i18n::N_("A sziget")), kBoardArea);
     board.rows = zaf::kRows;
     board.columns = zaf::kColumns;
     board.children.reserve(zaf::kFields);
     for (int y = 1; y <= zaf::kRows; ++y)
       for (int x = 1; x <= zaf::kColumns; ++x) {
         const FieldView& view = state_.field(x, y);
-        AccessNode cell = Node(kFieldNode + zaf::FieldIndex(x, y), Role::Cell,
+        AccessNode cell = MakeNode(kFieldNode + zaf::FieldIndex(x, y), Role::Cell,
                                FieldPlace(x, y) + ", " + FieldContent(view.picture), {FieldLeft(x), FieldTop(y), 32, 32});
         cell.row = y;
         cell.column = x;
@@ -342,11 +329,11 @@ AccessNode MainWindow::describe() const {
     out.push_back(std::move(board));
   }
   if (control(MainControl::Help).visible) {
-    AccessNode help = Node(id(MainControl::Help), Role::Document, i18n::tr(i18n::N_("Játékszabály")),
+    AccessNode help = MakeNode(id(MainControl::Help), Role::Document, i18n::tr(i18n::N_("Játékszabály")),
                            control(MainControl::Help).rect);
     int n = 0;
     for (HelpPart& part : HelpText())
-      help.children.push_back(Node(kHelpPartNode + n++, part.heading ? Role::Heading : Role::Text, std::move(part.text),
+      help.children.push_back(MakeNode(kHelpPartNode + n++, part.heading ? Role::Heading : Role::Text, std::move(part.text),
                                    control(MainControl::Help).rect));
     out.push_back(std::move(help));
   }

@@ -18,12 +18,7 @@ void NameWindow::okClick() { close(); }
 AccessNode NameWindow::describe() const {
   AccessNode window = Form::describe();
   const auto node = [&](NameControl c, Role role, std::string name) {
-    AccessNode n;
-    n.id = static_cast<int>(c);
-    n.role = role;
-    n.name = std::move(name);
-    n.rect = control(c).rect;
-    window.children.push_back(std::move(n));
+    window.children.push_back(MakeNode(static_cast<int>(c), role, std::move(name), control(c).rect));
     return &window.children.back();
   };
   node(NameControl::Score, Role::Text,

@@ -36,12 +36,7 @@ void SummaryWindow::okClick() { close(); }
 AccessNode SummaryWindow::describe() const {
   AccessNode window = Form::describe();
   const auto node = [&](SummaryControl c, Role role, std::string name) {
-    AccessNode n;
-    n.id = static_cast<int>(c);
-    n.role = role;
-    n.name = std::move(name);
-    n.rect = control(c).rect;
-    window.children.push_back(std::move(n));
+    window.children.push_back(MakeNode(static_cast<int>(c), role, std::move(name), control(c).rect));
     return &window.children.back();
   };
   const auto row = [&](SummaryControl sum, SummaryControl count, const char* what) {
