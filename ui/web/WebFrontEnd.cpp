@@ -133,12 +133,18 @@ Form& WebFrontEnd::keyWindow() {
 void WebFrontEnd::resize(int width, int height) {
   width_ = std::max(1, width);
   height_ = std::max(1, height);
+  const std::optional<Piece> boardBefore = boardPart();
+  const double ratioBefore = ratio_;
   ratio_ = zafRatio();
   pieces_ = LayOutMain(width_, height_, ratio_);
+  // The zoom stays while the board keeps its place (the page's height may change under a
+  // phone's own bars); a board laid out anew starts whole.
   for (const Piece& p : pieces_)
-    if (p.board) view_.place(p, ratio_);
-  gestures_ = Gestures(ratio_);
-  fingers_.clear();
+    if (p.board && (!boardBefore || boardBefore->screen != p.screen || ratioBefore != ratio_)) view_.place(p, ratio_);
+  if (ratioBefore != ratio_) {
+    gestures_ = Gestures(ratio_);
+    fingers_.clear();
+  }
   if (!main_) return;
   main_->place({0, 0, width_, height_});
   // The page's menu keeps to the side panel's corner: on a small screen, the panel's part.

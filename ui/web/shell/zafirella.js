@@ -207,11 +207,13 @@ var Module = (function () {
     boardView(viewX, viewY, viewScale, l, t, r, b);
   };
   // While the board lies apart (a small screen), the rules follow its view, cut at its place;
-  // otherwise the view's own fit of the whole form stands.
-  let wholeView = null;
+  // otherwise the view's own fit of the whole form stands. The first view, drawn whole, keeps
+  // that fit until the game takes over.
+  let wholeView = null, boardViewAsked = null;
   function boardView(x, y, s, l, t, r, b) {
     const view = $("view");
-    if (!view) return;
+    boardViewAsked = [x, y, s, l, t, r, b];
+    if (!view || !tookOver) return;
     if (wholeView === null) wholeView = view.getAttribute("viewBox");
     if (!s) {
       view.setAttribute("viewBox", wholeView);
@@ -235,6 +237,7 @@ var Module = (function () {
     tookOver = true;
     const first = $("first-view");
     if (first) first.remove();
+    if (boardViewAsked) boardView(...boardViewAsked);
     rulesIn(language);
     document.body.classList.add("ready");
     performance.mark("zafirella-game");
