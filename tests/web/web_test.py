@@ -483,6 +483,9 @@ class Phone(WebTest):
         for size in ((412, 915, 3), (844, 390, 3)):
             with self.subTest(size=size):
                 self.size = size
+                # A fresh profile: a first visit, with the rules shown.
+                self.browser.close()
+                self.browser = Browser()
                 page = self.open()
                 layout = page.layout()
                 self.assertIsInstance(layout, PartsLayout)
@@ -490,6 +493,12 @@ class Phone(WebTest):
                 # the screen's height bounds both, and the board gains only the form's margin).
                 whole = 32 * Layout(*size).scale / size[2]
                 self.assertGreater(layout.field_css(), whole * (1.02 if size[0] > size[1] else 1.3))
+                # The rules' text of a first visit lies on the board's place.
+                frame = page.eval("(() => { const r = document.querySelector('#rules-place .rules-frame')"
+                                  ".getBoundingClientRect(); return [r.left, r.top, r.right, r.bottom]; })()")
+                for got, want in zip(frame, layout.board["screen"]):
+                    self.assertAlmostEqual(got, want / size[2], delta=1)
+                self.shot("rules.png", page)
                 sq, covered = self.new_game(page)
                 self.assertEqual(len(covered), COVERED)
                 covered = set(covered)
