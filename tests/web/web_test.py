@@ -540,6 +540,34 @@ class Phone(WebTest):
                 page.close()
 
 
+    def test_the_name_window_fills_a_phones_screen_and_takes_a_tap(self):
+        for size in ((412, 915, 3), (844, 390, 3)):
+            with self.subTest(size=size):
+                self.size = size
+                page = self.open(OPEN_TABLE)
+                sq, covered = self.new_game(page)
+                # Quick taps on neighbouring fields would be double taps: the mouse plays on.
+                layout = page.layout()
+                for n, i in enumerate(sorted(covered)):
+                    if n % 8 == 0 and page.window():
+                        break
+                    page.click(*layout.field(i // ROWS + 1, i % ROWS + 1))
+                page.wait("document.body.dataset.window === 'name'", 10)
+                page.settle()
+                self.shot("name.png", page)
+                # The window nearly fills the screen: its name box (369 of its 400 form pixels)
+                # is far wider than at the whole form's scale.
+                width = page.eval("document.getElementById('name').getBoundingClientRect().width")
+                scale = min(size[0] * 0.95 / 400, size[1] * 0.95 / 300)
+                self.assertGreater(width, 0.9 * 369 * scale)
+                self.assertGreater(width, 1.5 * 369 * Layout(*size).scale / size[2])
+                page.type("Ujj")
+                page.tap(*layout.small(400, 300, 200, 248))
+                page.wait("document.body.dataset.window === 'summary'", 10)
+                self.assertIn("Ujj", [n for n, _ in names_and_points(page.table())])
+                page.close()
+
+
 class Keyboard(WebTest):
     def test_f2_deals_the_arrows_move_and_space_reveals(self):
         page = self.page

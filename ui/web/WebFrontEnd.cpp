@@ -80,8 +80,10 @@ class WebFrontEnd::Window final : public Surface {
     const PixelRect p = fit_.covering(area);
     zafInvalidate(p.left + client_.left, p.top + client_.top, p.right + client_.left, p.bottom + client_.top);
   }
-  void showModal(const PixelRect& client) override {
-    place(client);
+  // The window layer's place for a small window is the main scale's; on a phone it is made
+  // readable (SmallWindowOn), as resize() keeps it.
+  void showModal(const PixelRect&) override {
+    place(fe_.smallClient(form_));
     zafShown(word_);
     placeNameBox();
     invalidate({0, 0, form_.desc().width, form_.desc().height});
@@ -155,8 +157,7 @@ void WebFrontEnd::resize(int width, int height) {
   // A small window keeps to the rules of its place: the middle of the page, at the main
   // window's scale, or readable on a small screen.
   for (const auto& s : small_) {
-    const FormDesc& d = s->form().desc();
-    s->place(SmallWindowOn(d.width, d.height, width_, height_, ratio_));
+    s->place(smallClient(s->form()));
     if (s->form().shown()) s->placeNameBox();
   }
   zafInvalidate(0, 0, width_, height_);
@@ -211,6 +212,10 @@ void WebFrontEnd::paint(const PixelRect& area) {
                           part.bottom - w->client().top};
     w->form().paint(painter, w->fit().formArea(local));
   }
+}
+
+PixelRect WebFrontEnd::smallClient(const Form& form) const {
+  return SmallWindowOn(form.desc().width, form.desc().height, width_, height_, ratio_);
 }
 
 std::vector<Piece> WebFrontEnd::mainParts() const {

@@ -78,6 +78,7 @@ class WebFrontEnd final : public FrontEnd {
   Window* modal() const;
   Form* nameForm() const;
   void boardMoved();
+  PixelRect smallClient(const Form& form) const;
 
   Program* program_ = nullptr;
   int width_ = 1, height_ = 1;
