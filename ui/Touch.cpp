@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Shell.h"
+
 namespace zaf::ui {
 namespace {
 
@@ -59,6 +61,17 @@ std::vector<Piece> LayOutMain(int width, int height, double ratio) {
   const double gap = (w - panelWidth - boardWidth) / 3;
   return {Place(kPanelPart, panel, gap, (h - kPanelPart.height * panel) / 2, false),
           Place(kBoardPart, board, 2 * gap + panelWidth, (h - kBoardPart.height * board) / 2, true)};
+}
+
+PixelRect SmallWindowOn(int formWidth, int formHeight, int width, int height, double ratio) {
+  const PixelRect screen{0, 0, width, height};
+  const PixelRect usual = SmallWindow(formWidth, formHeight, screen, {screen, screen});
+  if (LayOutMain(width, height, ratio).size() < 2 || formWidth <= 0 || formHeight <= 0) return usual;
+  // A twentieth of the screen stays free around it: the window still looks like one.
+  const double scale = std::min(width * 0.95 / formWidth, height * 0.95 / formHeight);
+  const int w = static_cast<int>(std::lround(formWidth * scale)), h = static_cast<int>(std::lround(formHeight * scale));
+  if (w <= usual.width()) return usual;
+  return Centred(screen, w, h);
 }
 
 // ---- the board's view ----

@@ -29,6 +29,12 @@ struct Piece {
 // beside the board, each as large as it can be.
 std::vector<Piece> LayOutMain(int width, int height, double ratio);
 
+// A small window of formWidth x formHeight over the main window on that screen, in its middle.
+// Where the whole form is laid out, at the main window's scale (SmallWindow); on a smaller
+// screen as large as the screen holds with a little room around it, so that its words and
+// buttons are as readable as the split board's, never smaller than at the main scale.
+PixelRect SmallWindowOn(int formWidth, int formHeight, int width, int height, double ratio);
+
 // The board's view: zoom 1 shows the board's piece as laid out; larger zooms show a part of
 // it, which a pan moves, never past the board's edges.
 class BoardView {

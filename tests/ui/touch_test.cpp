@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "Shell.h"
 #include "Touch.h"
 
 namespace zaf::ui {
@@ -53,6 +54,30 @@ TEST(Layout, TheBoardIsAsLargeAsTheScreenAllows) {
     // Each part's fit puts its form rectangle on its place.
     EXPECT_EQ(board.fit.edges(board.form), board.screen);
     EXPECT_EQ(panel.fit.edges(panel.form), panel.screen);
+  }
+}
+
+// A small window keeps the main window's scale where the whole form shows; on a phone it
+// takes most of the screen, in its middle, its text at least as large as the split board's.
+TEST(Layout, ASmallWindowIsReadableOnAPhone) {
+  constexpr int kNameWidth = 400, kNameHeight = 300;  // the name window's form
+  for (const Screen& s : kScreens) {
+    SCOPED_TRACE(s.what);
+    const PixelRect screen{0, 0, s.width, s.height};
+    const PixelRect r = SmallWindowOn(kNameWidth, kNameHeight, s.width, s.height, s.ratio);
+    EXPECT_TRUE(Inside(r, screen));
+    EXPECT_NEAR(r.left + r.right, s.width, 1);
+    EXPECT_NEAR(r.top + r.bottom, s.height, 1);
+    EXPECT_NEAR(r.width() * kNameHeight, r.height() * kNameWidth, kNameWidth) << "the form's shape";
+    if (s.pieces == 1) {
+      EXPECT_EQ(r, SmallWindow(kNameWidth, kNameHeight, screen, {screen, screen}));
+      continue;
+    }
+    double boardScale = 0;
+    for (const Piece& p : LayOutMain(s.width, s.height, s.ratio))
+      if (p.board) boardScale = p.fit.scale;
+    EXPECT_GE(r.width(), kNameWidth * boardScale - 1);
+    EXPECT_GT(std::max(r.width() / double(s.width), r.height() / double(s.height)), 0.9);
   }
 }
 

@@ -274,7 +274,41 @@ class Page:
         return self.eval("document.body.dataset.window || ''")
 
     def layout(self):
+        """Where the form lies now: as the game says once it runs and has laid the main window
+        out in parts (a phone), else the whole form fitted to the page."""
+        view = self.view()
+        if view and len(view["parts"]) > 1:
+            return PartsLayout(self.width, self.height, self.ratio, view)
         return Layout(self.width, self.height, self.ratio)
+
+    def view(self):
+        """The game's main window parts and its board's zoom (zaf_view), or None before the
+        game runs."""
+        text = self.eval("typeof Module === 'object' && Module.calledRun === true && Module._zaf_view"
+                         " ? Module.UTF8ToString(Module._zaf_view()) : ''")
+        return json.loads(text) if text else None
+
+    def touch(self, kind, points):
+        """Touch points [(x, y), ...] in CSS pixels: kind touchStart, touchMove or touchEnd."""
+        self.send("Input.dispatchTouchEvent", {"type": kind, "touchPoints": [
+            {"x": x, "y": y, "id": i} for i, (x, y) in enumerate(points)]})
+
+    def drag(self, start, end, steps=8):
+        """One finger from start to end in CSS pixels."""
+        (x0, y0), (x1, y1) = start, end
+        self.touch("touchStart", [start])
+        for i in range(1, steps + 1):
+            self.touch("touchMove", [(x0 + (x1 - x0) * i / steps, y0 + (y1 - y0) * i / steps)])
+        self.touch("touchEnd", [])
+
+    def pinch(self, centre, start_gap, end_gap, steps=8):
+        """Two fingers either side of centre (CSS pixels), from start_gap apart to end_gap."""
+        x, y = centre
+        at = lambda gap: [(x - gap / 2, y), (x + gap / 2, y)]
+        self.touch("touchStart", at(start_gap))
+        for i in range(1, steps + 1):
+            self.touch("touchMove", at(start_gap + (end_gap - start_gap) * i / steps))
+        self.touch("touchEnd", [])
 
     def close(self):
         self.browser.send("Target.closeTarget", {"targetId": self.target})
@@ -319,6 +353,49 @@ class Layout:
         left = round((self.cw - w * self.scale) / 2)
         top = round((self.ch - h * self.scale) / 2)
         return (left + x * self.scale) / self.ratio, (top + y * self.scale) / self.ratio
+
+
+class PartsLayout(Layout):
+    """The main window laid out in parts on a small screen, as the game reports it (zaf_view):
+    a form point maps through the part that shows it, the board's through its view now."""
+
+    def __init__(self, width, height, ratio, view):
+        super().__init__(width, height, ratio)
+        self.parts = view["parts"]
+        self.zoom = view["zoom"]
+        self.board = next(p for p in self.parts if p["board"])
+
+    def part(self, x, y):
+        for p in sorted(self.parts, key=lambda p: not p["board"]):
+            l, t, w, h = p["form"]
+            if l <= x <= l + w and t <= y <= t + h:
+                return p
+        return next(p for p in self.parts if not p["board"])
+
+    def device(self, x, y):
+        p = self.part(x, y)
+        return round(p["x"] + x * p["scale"]), round(p["y"] + y * p["scale"])
+
+    def css(self, x, y):
+        p = self.part(x, y)
+        return (p["x"] + x * p["scale"]) / self.ratio, (p["y"] + y * p["scale"]) / self.ratio
+
+    def field_css(self):
+        """A field's width in CSS pixels."""
+        return 32 * self.board["scale"] / self.ratio
+
+    def shown(self, x, y):
+        """Whether field (x, y)'s square lies whole on the board's place."""
+        l, t, r, b = self.square(x, y)
+        sl, st, sr, sb = self.board["screen"]
+        return l >= sl and t >= st and r <= sr and b <= sb
+
+    def small(self, w, h, x, y):
+        """A small window on a phone takes the screen's width or height, less a twentieth."""
+        s = max(self.scale, min(self.cw * 0.95 / w, self.ch * 0.95 / h))
+        left = (self.cw - round(w * s)) // 2
+        top = (self.ch - round(h * s)) // 2
+        return (left + x * s) / self.ratio, (top + y * s) / self.ratio
 
 
 def squares(shot, layout):

@@ -9,7 +9,7 @@ import tempfile
 import time
 import unittest
 
-from browser import COLUMNS, ROWS, Browser, Site, looks, same, squares
+from browser import COLUMNS, ROWS, Browser, Layout, PartsLayout, Site, looks, same, squares
 
 SITE = SHOTS = None
 COVERED, OBSTACLES = 376, 130
@@ -456,6 +456,116 @@ class Touch(WebTest):
         self.page.settle()
         self.assertTrue(self.turned(self.page, sq, first))
         self.shot("tapped.png")
+
+
+class Phone(WebTest):
+    """A phone in portrait and in landscape: the board apart from the side panel, as large as
+    the screen allows, zoomed by a pinch, panned by a drag, played by taps at every zoom."""
+    touch = True
+
+    def setUp(self):
+        self.site = Site(SITE)
+        self.browser = Browser()
+
+    def covered_now(self, page):
+        """The covered fields, read at zoom 1 where the whole board shows."""
+        return set(looks(squares(page.screenshot(), page.layout()))[0])
+
+    def tap_turns(self, page, i):
+        """Taps field i where it shows now; whether its square then shows another picture."""
+        layout = page.layout()
+        before = squares(page.screenshot(), layout)
+        page.tap(*layout.field(i // ROWS + 1, i % ROWS + 1))
+        page.settle()
+        return not same(squares(page.screenshot(), layout)[i], before[i])
+
+    def test_a_pinch_zooms_a_drag_pans_and_a_tap_reveals_at_every_zoom(self):
+        for size in ((412, 915, 3), (844, 390, 3)):
+            with self.subTest(size=size):
+                self.size = size
+                # A fresh profile: a first visit, with the rules shown.
+                self.browser.close()
+                self.browser = Browser()
+                page = self.open()
+                layout = page.layout()
+                self.assertIsInstance(layout, PartsLayout)
+                # The board is larger than the whole form shrunk to the screen (in landscape
+                # the screen's height bounds both, and the board gains only the form's margin).
+                whole = 32 * Layout(*size).scale / size[2]
+                self.assertGreater(layout.field_css(), whole * (1.02 if size[0] > size[1] else 1.3))
+                # The rules' text of a first visit lies on the board's place.
+                frame = page.eval("(() => { const r = document.querySelector('#rules-place .rules-frame')"
+                                  ".getBoundingClientRect(); return [r.left, r.top, r.right, r.bottom]; })()")
+                for got, want in zip(frame, layout.board["screen"]):
+                    self.assertAlmostEqual(got, want / size[2], delta=1)
+                self.shot("rules.png", page)
+                sq, covered = self.new_game(page)
+                self.assertEqual(len(covered), COVERED)
+                covered = set(covered)
+                # A tap at zoom 1 reveals the field under the finger.
+                first = min(covered)
+                self.assertTrue(self.tap_turns(page, first))
+
+                # Two fingers spread over the board's middle: a field grows to a fingertip's.
+                l, t, r, b = layout.board["screen"]
+                middle = ((l + r) / 2 / size[2], (t + b) / 2 / size[2])
+                page.pinch(middle, 40, 110)
+                page.settle()
+                zoomed = page.layout()
+                self.assertGreaterEqual(zoomed.field_css(), 40)
+                self.assertGreater(zoomed.zoom, 1)
+                self.shot("zoomed.png", page)
+
+                # A drag moves the board under the finger and reveals nothing where it ends.
+                start = middle
+                end = (middle[0] - 120, middle[1] - 120)
+                page.drag(start, end)
+                page.settle()
+                panned = page.layout()
+                self.assertEqual(panned.zoom, zoomed.zoom)
+                self.assertNotEqual((panned.board["x"], panned.board["y"]), (zoomed.board["x"], zoomed.board["y"]))
+                self.shot("panned.png", page)
+
+                # A tap on the zoomed board reveals the field under the finger.
+                shown = [i for i in sorted(covered - {first}) if panned.shown(i // ROWS + 1, i % ROWS + 1)]
+                self.assertTrue(shown)
+                second = shown[len(shown) // 2]
+                self.assertTrue(self.tap_turns(page, second))
+
+                # Pinched back out to the whole board: only the two fields tapped were revealed.
+                page.pinch(middle, 300, 30)
+                page.settle()
+                self.assertEqual(page.layout().zoom, 1)
+                self.assertEqual(self.covered_now(page), covered - {first, second})
+                page.close()
+
+
+    def test_the_name_window_fills_a_phones_screen_and_takes_a_tap(self):
+        for size in ((412, 915, 3), (844, 390, 3)):
+            with self.subTest(size=size):
+                self.size = size
+                page = self.open(OPEN_TABLE)
+                sq, covered = self.new_game(page)
+                # Quick taps on neighbouring fields would be double taps: the mouse plays on.
+                layout = page.layout()
+                for n, i in enumerate(sorted(covered)):
+                    if n % 8 == 0 and page.window():
+                        break
+                    page.click(*layout.field(i // ROWS + 1, i % ROWS + 1))
+                page.wait("document.body.dataset.window === 'name'", 10)
+                page.settle()
+                self.shot("name.png", page)
+                # The window nearly fills the screen: its name box (369 of its 400 form pixels)
+                # is far wider than at the whole form's scale.
+                width = page.eval("document.getElementById('name').getBoundingClientRect().width")
+                scale = min(size[0] * 0.95 / 400, size[1] * 0.95 / 300)
+                self.assertGreater(width, 0.9 * 369 * scale)
+                self.assertGreater(width, 1.5 * 369 * Layout(*size).scale / size[2])
+                page.type("Ujj")
+                page.tap(*layout.small(400, 300, 200, 248))
+                page.wait("document.body.dataset.window === 'summary'", 10)
+                self.assertIn("Ujj", [n for n, _ in names_and_points(page.table())])
+                page.close()
 
 
 class Keyboard(WebTest):

@@ -19,7 +19,9 @@ EM_JS(void, zafStartTimer, (int timer, int ms), { Module.zaf.startTimer(timer, m
 EM_JS(void, zafStopTimer, (int timer), { Module.zaf.stopTimer(timer); });
 EM_JS(void, zafPlayCue, (const char* file), { Module.zaf.playCue(UTF8ToString(file)); });
 EM_JS(void, zafPrepareCue, (const char* file), { Module.zaf.prepareCue(UTF8ToString(file)); });
-EM_JS(void, zafMainFit, (double originX, double originY, double scale), { Module.zaf.mainFit(originX, originY, scale); });
+EM_JS(void, zafMainFit, (double originX, double originY, double scale, int apart), {
+  Module.zaf.mainFit(originX, originY, scale, apart !== 0);
+});
 EM_JS(void, zafFullScreen, (int on), { Module.zaf.fullScreen(on !== 0); });
 EM_JS(void, zafShown, (const char* window), { Module.zaf.shown(UTF8ToString(window)); });
 EM_JS(void, zafNameBox, (int l, int t, int r, int b, double fontPixels), { Module.zaf.nameBox(l, t, r, b, fontPixels); });
@@ -30,6 +32,7 @@ EM_JS(void, zafTellRefusal, (const char* text), { Module.zaf.tellRefusal(UTF8ToS
 EM_JS(void, zafPost, (), { Module.zaf.post(); });
 EM_JS(void, zafShowError, (const char* text), { Module.zaf.showError(UTF8ToString(text)); });
 EM_JS(void, zafEnded, (), { Module.zaf.ended(); });
+EM_JS(double, zafRatio, (), { return window.devicePixelRatio || 1; });
 // clang-format on
 
 // The site keeps each cue as the Windows build names it: sounds/KOZELI.wav.
@@ -65,12 +68,22 @@ class WebFrontEnd::Window final : public Surface {
   }
 
   void invalidate(const Rect& area) override {
-    if (this != fe_.main_.get() && !form_.shown()) return;
+    if (this == fe_.main_.get()) {
+      // Each part of the main window shows the form through its own fit, cut at its place.
+      for (const Piece& part : fe_.mainParts()) {
+        const PixelRect p = Intersect(part.fit.covering(area), part.screen);
+        if (!p.empty()) zafInvalidate(p.left, p.top, p.right, p.bottom);
+      }
+      return;
+    }
+    if (!form_.shown()) return;
     const PixelRect p = fit_.covering(area);
     zafInvalidate(p.left + client_.left, p.top + client_.top, p.right + client_.left, p.bottom + client_.top);
   }
-  void showModal(const PixelRect& client) override {
-    place(client);
+  // The window layer's place for a small window is the main scale's; on a phone it is made
+  // readable (SmallWindowOn), as resize() keeps it.
+  void showModal(const PixelRect&) override {
+    place(fe_.smallClient(form_));
     zafShown(word_);
     placeNameBox();
     invalidate({0, 0, form_.desc().width, form_.desc().height});
@@ -122,14 +135,29 @@ Form& WebFrontEnd::keyWindow() {
 void WebFrontEnd::resize(int width, int height) {
   width_ = std::max(1, width);
   height_ = std::max(1, height);
+  const std::optional<Piece> boardBefore = boardPart();
+  const double ratioBefore = ratio_;
+  ratio_ = zafRatio();
+  pieces_ = LayOutMain(width_, height_, ratio_);
+  // The zoom stays while the board keeps its place (the page's height may change under a
+  // phone's own bars); a board laid out anew starts whole.
+  for (const Piece& p : pieces_)
+    if (p.board && (!boardBefore || boardBefore->screen != p.screen || ratioBefore != ratio_)) view_.place(p, ratio_);
+  if (ratioBefore != ratio_) {
+    gestures_ = Gestures(ratio_);
+    fingers_.clear();
+  }
   if (!main_) return;
   main_->place({0, 0, width_, height_});
-  zafMainFit(main_->fit().offsetX, main_->fit().offsetY, main_->fit().scale);
+  // The page's menu keeps to the side panel's corner: on a small screen, the panel's part.
+  Fit menu = main_->fit();
+  for (const Piece& p : pieces_)
+    if (pieces_.size() > 1 && !p.board) menu = p.fit;
+  zafMainFit(menu.offsetX, menu.offsetY, menu.scale, pieces_.size() > 1 ? 1 : 0);
   // A small window keeps to the rules of its place: the middle of the page, at the main
-  // window's scale.
+  // window's scale, or readable on a small screen.
   for (const auto& s : small_) {
-    const FormDesc& d = s->form().desc();
-    s->place(SmallWindow(d.width, d.height, mainClient(), desk()));
+    s->place(smallClient(s->form()));
     if (s->form().shown()) s->placeNameBox();
   }
   zafInvalidate(0, 0, width_, height_);
@@ -146,7 +174,13 @@ void WebFrontEnd::pointer(int kind, double x, double y, bool doubleClick) {
     return;
   }
   Form& form = target->form();
-  const Point p = target->fit().toForm(x - target->client().left, y - target->client().top);
+  Point p{-1, -1};  // the margins between the main window's parts reach no control
+  if (target != main_.get()) {
+    p = target->fit().toForm(x - target->client().left, y - target->client().top);
+  } else {
+    for (const Piece& part : mainParts())
+      if (Inside(part.screen, x, y)) p = part.fit.toForm(x, y);
+  }
   if (kind == 0) form.mouseDown(p, doubleClick);
   else if (kind == 1) form.mouseUp(p);
   else {
@@ -158,16 +192,105 @@ void WebFrontEnd::pointer(int kind, double x, double y, bool doubleClick) {
 
 void WebFrontEnd::paint(const PixelRect& area) {
   if (!main_) return;
-  for (const Window* w : {static_cast<const Window*>(main_.get()), static_cast<const Window*>(modal())}) {
-    if (!w) continue;
-    // The main window's client is the whole page: its paint fills the margins too.
+  const std::vector<Piece> parts = mainParts();
+  if (parts.size() > 1) {
+    // The margins between the parts, in the form's colour; each part then paints its own.
+    CanvasPainter margins(Fit{}, 0, 0, area);
+    margins.fillRect({area.left, area.top, area.width(), area.height()}, main_->form().desc().color);
+  }
+  for (const Piece& part : parts) {
+    const PixelRect cut = Intersect(area, part.screen);
+    if (cut.empty()) continue;
+    CanvasPainter painter(part.fit, 0, 0, cut);
+    main_->form().paint(painter, part.fit.formArea(cut));
+  }
+  if (const Window* w = modal()) {
     const PixelRect part = Intersect(area, w->client());
-    if (part.empty()) continue;
+    if (part.empty()) return;
     CanvasPainter painter(w->fit(), w->client().left, w->client().top, part);
     const PixelRect local{part.left - w->client().left, part.top - w->client().top, part.right - w->client().left,
                           part.bottom - w->client().top};
     w->form().paint(painter, w->fit().formArea(local));
   }
+}
+
+PixelRect WebFrontEnd::smallClient(const Form& form) const {
+  return SmallWindowOn(form.desc().width, form.desc().height, width_, height_, ratio_);
+}
+
+std::vector<Piece> WebFrontEnd::mainParts() const {
+  std::vector<Piece> parts = pieces_;
+  for (Piece& p : parts)
+    if (p.board) p.fit = view_.fit();
+  return parts;
+}
+
+std::optional<Piece> WebFrontEnd::boardPart() const {
+  for (const Piece& p : mainParts())
+    if (p.board) return p;
+  return std::nullopt;
+}
+
+void WebFrontEnd::touch(int kind, int finger, double x, double y, double milliseconds) {
+  if (!main_) return;
+  std::vector<Gestures::Act> acts;
+  switch (kind) {
+    case 0: {
+      if (fingers_.empty()) {
+        const std::optional<Piece> board = boardPart();
+        onBoard_ = board && Inside(board->screen, x, y);
+      }
+      fingers_.insert(finger);
+      acts = gestures_.down(finger, x, y, milliseconds);
+      break;
+    }
+    case 1: acts = gestures_.move(finger, x, y); break;
+    case 2:
+      fingers_.erase(finger);
+      acts = gestures_.up(finger, x, y, milliseconds);
+      break;
+    default:
+      fingers_.clear();
+      gestures_.cancel();
+      return;
+  }
+  // The board moves only under fingers that began on it, and not while a small window is
+  // open: the main window takes nothing then.
+  const bool moves = onBoard_ && !modal();
+  bool moved = false;
+  for (const Gestures::Act& a : acts) {
+    switch (a.kind) {
+      case Gestures::Act::Tap:
+        pointer(0, a.x, a.y, false);
+        pointer(1, a.x, a.y, false);
+        break;
+      case Gestures::Act::DoubleTap:
+        if (moves) {
+          view_.doubleTap(a.x, a.y);
+          moved = true;
+        } else {
+          // Elsewhere a double tap is a double click: its second press makes no click.
+          pointer(0, a.x, a.y, true);
+          pointer(1, a.x, a.y, false);
+        }
+        break;
+      case Gestures::Act::Pan:
+        if (moves) view_.pan(a.dx, a.dy);
+        moved = moved || moves;
+        break;
+      case Gestures::Act::Pinch:
+        if (moves) view_.pinch(a.x, a.y, a.factor);
+        moved = moved || moves;
+        break;
+    }
+  }
+  if (moved) boardMoved();
+}
+
+// The board's view changed: its whole place is painted again.
+void WebFrontEnd::boardMoved() {
+  if (const std::optional<Piece> board = boardPart())
+    zafInvalidate(board->screen.left, board->screen.top, board->screen.right, board->screen.bottom);
 }
 
 std::string WebFrontEnd::nameText() const {

@@ -7,12 +7,15 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "Fit.h"
 #include "FrontEnd.h"
 #include "Program.h"
+#include "Touch.h"
 
 namespace zaf::ui::web {
 
@@ -30,6 +33,17 @@ class WebFrontEnd final : public FrontEnd {
   // A pointer at device pixel (x, y): 0 press, 1 release, 2 move. The main window takes
   // nothing while a small window is open, and a small window only what lands on it.
   void pointer(int kind, double x, double y, bool doubleClick);
+  // A finger at device pixel (x, y) at a time in milliseconds: 0 down, 1 move, 2 up, 3 the
+  // touches were taken away. A tap is the mouse's click there; over the board's part of a
+  // small screen a drag pans it and a pinch or a double tap zooms it.
+  void touch(int kind, int finger, double x, double y, double milliseconds);
+  // The main window's parts as they lie now: one, the whole form, on a large screen; on a
+  // small one the board (its fit zoomed and panned) and the side panel.
+  std::vector<Piece> mainParts() const;
+  // The board's part and its view while the board is laid out apart; none on a large screen.
+  std::optional<Piece> boardPart() const;
+  const BoardView& boardView() const { return view_; }
+  double ratio() const { return ratio_; }
   // Repaints the device pixels of area: the main window, the margins in its colour, and the
   // small window open over it.
   void paint(const PixelRect& area);
@@ -63,6 +77,8 @@ class WebFrontEnd final : public FrontEnd {
   class Window;
   Window* modal() const;
   Form* nameForm() const;
+  void boardMoved();
+  PixelRect smallClient(const Form& form) const;
 
   Program* program_ = nullptr;
   int width_ = 1, height_ = 1;
@@ -71,6 +87,14 @@ class WebFrontEnd final : public FrontEnd {
   std::deque<std::function<void()>> posted_;
   std::function<void()> errorClosed_;
   bool placed_ = false;
+
+  // The main window on this screen, and what the fingers do to its board.
+  double ratio_ = 1;  // device pixels a CSS pixel
+  std::vector<Piece> pieces_;
+  BoardView view_;
+  Gestures gestures_;
+  std::set<int> fingers_;
+  bool onBoard_ = false;  // the touch in hand began on the board's part
 };
 
 }  // namespace zaf::ui::web

@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -28,8 +30,14 @@
 namespace {
 
 // clang-format off
-// The rules' text over the main window's form rectangle (x, y, w, h), or hidden.
-EM_JS(void, zafRules, (int shown, int x, int y, int w, int h), { Module.zaf.rules(shown !== 0, x, y, w, h); });
+// The rules' text over the main window's form rectangle (x, y, w, h), or hidden. While the
+// board is laid out apart (a small screen), the form lies there as the board's view puts it
+// (its corner at device pixel (originX, originY), scale device pixels a form pixel), cut at
+// the board's place (left, top, right, bottom); scale 0 when the whole form shows.
+EM_JS(void, zafRules, (int shown, int x, int y, int w, int h, double originX, double originY, double scale, int left,
+                       int top, int right, int bottom), {
+  Module.zaf.rules(shown !== 0, x, y, w, h, originX, originY, scale, left, top, right, bottom);
+});
 // A table went into the storage: the page may ask the browser to keep it.
 EM_JS(void, zafStored, (), { Module.zaf.stored(); });
 // clang-format on
@@ -67,6 +75,8 @@ int canvasWidth = 1, canvasHeight = 1;
 struct RulesState {
   bool shown = false;
   zaf::ui::Rect rect;
+  double originX = 0, originY = 0, scale = 0;  // the board's view while it is apart
+  zaf::ui::PixelRect place;
   bool operator==(const RulesState&) const = default;
 } told;
 
@@ -165,6 +175,41 @@ EMSCRIPTEN_KEEPALIVE void zaf_tick(int timer) {
   if (program) program->tick(static_cast<zaf::ui::TimerId>(timer));
 }
 
+// ---- fingers ----
+
+// A finger at device pixel (x, y), at a time in milliseconds: 0 down, 1 move, 2 up, 3 the
+// touches were taken away. The game says what the fingers mean.
+EMSCRIPTEN_KEEPALIVE void zaf_touch(int kind, int finger, double x, double y, double milliseconds) {
+  if (program) frontEnd.touch(kind, finger, x, y, milliseconds);
+}
+
+// The main window's parts as they lie now, as JSON for the page's tests: the device pixels a
+// CSS pixel, the board's zoom and the zoom at which a field is a fingertip's, and each part's
+// form rectangle, its place in device pixels and the fit that puts the form there. Valid
+// until the next call.
+EMSCRIPTEN_KEEPALIVE const char* zaf_view() {
+  static std::string json;
+  const auto number = [](double v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.17g", v);
+    return std::string(text);
+  };
+  json = "{\"ratio\":" + number(frontEnd.ratio()) + ",\"zoom\":" + number(frontEnd.boardView().zoom()) +
+         ",\"readableZoom\":" + number(frontEnd.boardView().readableZoom()) + ",\"parts\":[";
+  const char* comma = "";
+  for (const zaf::ui::Piece& p : frontEnd.mainParts()) {
+    json += std::string(comma) + "{\"board\":" + (p.board ? "true" : "false") + ",\"form\":[" +
+            std::to_string(p.form.left) + ',' + std::to_string(p.form.top) + ',' + std::to_string(p.form.width) +
+            ',' + std::to_string(p.form.height) + "],\"screen\":[" + std::to_string(p.screen.left) + ',' +
+            std::to_string(p.screen.top) + ',' + std::to_string(p.screen.right) + ',' +
+            std::to_string(p.screen.bottom) + "],\"scale\":" + number(p.fit.scale) + ",\"x\":" +
+            number(p.fit.offsetX) + ",\"y\":" + number(p.fit.offsetY) + '}';
+    comma = ",";
+  }
+  json += "]}";
+  return json.c_str();
+}
+
 // Repaints the device pixels from (left, top) to (right, bottom). The rules are the page's
 // text over the canvas: it is told when they open, close or move.
 EMSCRIPTEN_KEEPALIVE void zaf_paint(int left, int top, int right, int bottom) {
@@ -172,10 +217,18 @@ EMSCRIPTEN_KEEPALIVE void zaf_paint(int left, int top, int right, int bottom) {
   frontEnd.paint({left, top, right, bottom});
   RulesState now;
   const zaf::ui::Control& help = program->main().control(zaf::ui::MainControl::Help);
-  now = {help.visible, help.rect};
+  now.shown = help.visible;
+  now.rect = help.rect;
+  if (const std::optional<zaf::ui::Piece> board = frontEnd.boardPart()) {
+    now.originX = board->fit.offsetX;
+    now.originY = board->fit.offsetY;
+    now.scale = board->fit.scale;
+    now.place = board->screen;
+  }
   if (now == told) return;
   told = now;
-  zafRules(now.shown ? 1 : 0, now.rect.left, now.rect.top, now.rect.width, now.rect.height);
+  zafRules(now.shown ? 1 : 0, now.rect.left, now.rect.top, now.rect.width, now.rect.height, now.originX, now.originY,
+           now.scale, now.place.left, now.place.top, now.place.right, now.place.bottom);
 }
 
 // What the next visit shows before the game has arrived: the view a fresh start paints in

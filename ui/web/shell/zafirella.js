@@ -15,8 +15,8 @@ var Module = (function () {
   let modal = "";
 
   // The main window's fit as the game computed it (device pixels per form pixel, where the
-  // form's corner lies), for the menu's place.
-  let dpr = 1, scale = 1, ox = 0, oy = 0;
+  // form's corner lies), for the menu's place; on a small screen the side panel's part's.
+  let dpr = 1, scale = 1, ox = 0, oy = 0, apart = false;
 
   const shell = {};
 
@@ -65,8 +65,8 @@ var Module = (function () {
     if (started) game("zaf_resize", canvas.width, canvas.height);
   }
   let started = false;
-  shell.mainFit = (x, y, s) => {
-    ox = x; oy = y; scale = s;
+  shell.mainFit = (x, y, s, panelApart) => {
+    ox = x; oy = y; scale = s; apart = panelApart;
     placeMenu();
   };
   shell.nameBox = (l, t, r, b, fontPixels) => {
@@ -78,7 +78,9 @@ var Module = (function () {
   function placeMenu() {
     const button = $("menu-button").style;
     if (ox / dpr >= 36) {
-      Object.assign(button, { right: "4px", top: "4px", width: "28px", height: "28px", fontSize: "18px" });
+      // Apart from the board, the panel may lie below it: the room beside the panel.
+      const top = apart ? Math.max(4, Math.ceil(oy / dpr) + 4) : 4;
+      Object.assign(button, { right: "4px", top: top + "px", width: "28px", height: "28px", fontSize: "18px" });
       return;
     }
     const w = Math.floor(18 * scale / dpr), h = Math.floor(13 * scale / dpr);
@@ -196,13 +198,32 @@ var Module = (function () {
   };
 
   // ---- the rules: text over the canvas, in the game's language, where the game shows them ----
-  shell.rules = (shown, x, y, w, h) => {
+  shell.rules = (shown, x, y, w, h, viewX, viewY, viewScale, l, t, r, b) => {
     const place = $("rules-place");
     if (!place) return;
     for (const [name, value] of [["x", x], ["y", y], ["width", w], ["height", h]]) place.setAttribute(name, value);
     if (shown) place.removeAttribute("display");
     else place.setAttribute("display", "none");
+    boardView(viewX, viewY, viewScale, l, t, r, b);
   };
+  // While the board lies apart (a small screen), the rules follow its view, cut at its place;
+  // otherwise the view's own fit of the whole form stands. The first view, drawn whole, keeps
+  // that fit until the game takes over.
+  let wholeView = null, boardViewAsked = null;
+  function boardView(x, y, s, l, t, r, b) {
+    const view = $("view");
+    boardViewAsked = [x, y, s, l, t, r, b];
+    if (!view || !tookOver) return;
+    if (wholeView === null) wholeView = view.getAttribute("viewBox");
+    if (!s) {
+      view.setAttribute("viewBox", wholeView);
+      view.style.clipPath = "";
+      return;
+    }
+    const cssW = document.documentElement.clientWidth, cssH = document.documentElement.clientHeight;
+    view.setAttribute("viewBox", `${-x / s} ${-y / s} ${cssW * dpr / s} ${cssH * dpr / s}`);
+    view.style.clipPath = `inset(${t / dpr}px ${cssW - r / dpr}px ${cssH - b / dpr}px ${l / dpr}px)`;
+  }
   function rulesIn(code) {
     const place = $("rules-place"), own = $(`rules-${code}`);
     if (!place || !own || place.dataset.language === code) return;
@@ -216,6 +237,7 @@ var Module = (function () {
     tookOver = true;
     const first = $("first-view");
     if (first) first.remove();
+    if (boardViewAsked) boardView(...boardViewAsked);
     rulesIn(language);
     document.body.classList.add("ready");
     performance.mark("zafirella-game");
@@ -367,7 +389,7 @@ var Module = (function () {
   canvas.addEventListener("pointerdown", (e) => {
     unlockAudio();
     $("menu").classList.remove("open");
-    if (e.button !== 0 || blocked()) return;
+    if (e.pointerType === "touch" || e.button !== 0 || blocked()) return;
     e.preventDefault();
     canvas.setPointerCapture(e.pointerId);
     // The second press of a double click is taken but makes no click, as on the desktop.
@@ -377,7 +399,7 @@ var Module = (function () {
     game("zaf_pointer", 0, ...at(e), double ? 1 : 0);
   });
   canvas.addEventListener("pointerup", (e) => {
-    if (e.button !== 0 || blocked()) return;
+    if (e.pointerType === "touch" || e.button !== 0 || blocked()) return;
     game("zaf_pointer", 1, ...at(e), 0);
   });
   canvas.addEventListener("pointermove", (e) => {
@@ -389,6 +411,19 @@ var Module = (function () {
     if (text !== tip) { tip = text; canvas.title = text; }
   };
   canvas.addEventListener("contextmenu", (e) => e.preventDefault());
+
+  // ---- fingers: each touch goes to the game as it comes, in device pixels, and the game
+  // says what they mean (a tap, a drag, a pinch). A finger that comes down while the page
+  // blocks the game is not handed on; its lift is, and the game lets an unknown one go. ----
+  const FINGER = { pointerdown: 0, pointermove: 1, pointerup: 2, pointercancel: 3 };
+  for (const [type, kind] of Object.entries(FINGER)) {
+    canvas.addEventListener(type, (e) => {
+      if (e.pointerType !== "touch") return;
+      e.preventDefault();
+      if (kind === 0 ? blocked() : !ready || ended) return;
+      game("zaf_touch", kind, e.pointerId, ...at(e), e.timeStamp);
+    });
+  }
 
   // ---- keys: the browser's name of each key and its modifiers go to the game, which says
   // whether the key is one of its own (and which) and decides what acts. While a call waits
