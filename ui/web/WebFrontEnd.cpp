@@ -7,8 +7,10 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "Access.h"
 #include "ArtNames.h"
 #include "CanvasPainter.h"
+#include "MainWindow.h"
 
 namespace zaf::ui::web {
 namespace {
@@ -30,6 +32,14 @@ EM_JS(void, zafTellRefusal, (const char* text), { Module.zaf.tellRefusal(UTF8ToS
 EM_JS(void, zafPost, (), { Module.zaf.post(); });
 EM_JS(void, zafShowError, (const char* text), { Module.zaf.showError(UTF8ToString(text)); });
 EM_JS(void, zafEnded, (), { Module.zaf.ended(); });
+// The invisible DOM: a window's whole description, what changed in it, what is said.
+EM_JS(void, zafAccessTree, (const char* window, const char* json), {
+  Module.zaf.accessTree(UTF8ToString(window), UTF8ToString(json));
+});
+EM_JS(void, zafAccessChanged, (const char* window, const char* json), {
+  Module.zaf.accessChanged(UTF8ToString(window), UTF8ToString(json));
+});
+EM_JS(void, zafAnnounce, (const char* text), { Module.zaf.announce(UTF8ToString(text)); });
 // clang-format on
 
 // The site keeps each cue as the Windows build names it: sounds/KOZELI.wav.
@@ -73,6 +83,7 @@ class WebFrontEnd::Window final : public Surface {
     place(client);
     zafShown(word_);
     placeNameBox();
+    tellAccess();
     invalidate({0, 0, form_.desc().width, form_.desc().height});
   }
   void hideModal() override {
@@ -83,12 +94,33 @@ class WebFrontEnd::Window final : public Surface {
   void showEdit(const NameBox& box) override { zafSetName(box.text.c_str(), box.start, box.end, 1); }
   void tellRefusal(const std::string& text) override { zafTellRefusal(text.c_str()); }
 
+  // The page's DOM for this window follows its description from now on.
+  void followAccess() {
+    followed_ = true;
+    form_.followAccessibility();
+    tellAccess();
+  }
+  // The whole description, with the rects where the window lies now; a small window's only
+  // while it is shown.
+  void tellAccess() const {
+    if (!followed_ || (this != fe_.main_.get() && !form_.shown())) return;
+    zafAccessTree(word_, AccessTree(form_.describe(), {client_, fit_}).c_str());
+  }
+  void accessChanged(const AccessChanges& changes) override {
+    if (!followed_ || (this != fe_.main_.get() && !form_.shown())) return;
+    if (changes.structure) tellAccess();
+    else zafAccessChanged(word_, AccessChanged(form_.describe(), changes, {client_, fit_}).c_str());
+  }
+  void announce(const std::string& text) override { zafAnnounce(text.c_str()); }
+  const char* word() const { return word_; }
+
  private:
   WebFrontEnd& fe_;
   Form& form_;
   const char* word_;
   PixelRect client_;
   Fit fit_;
+  bool followed_ = false;
 };
 
 WebFrontEnd::WebFrontEnd() = default;
@@ -101,6 +133,7 @@ void WebFrontEnd::makeWindow(Form& form, WindowRole role) {
     return;
   }
   small_.push_back(std::make_unique<Window>(*this, form, form.editPlace() ? "name" : "summary"));
+  if (accessFollowed_) small_.back()->followAccess();
 }
 
 WebFrontEnd::Window* WebFrontEnd::modal() const {
@@ -133,6 +166,7 @@ void WebFrontEnd::resize(int width, int height) {
     if (s->form().shown()) s->placeNameBox();
   }
   zafInvalidate(0, 0, width_, height_);
+  tellAccessPlaces();
 }
 
 void WebFrontEnd::pointer(int kind, double x, double y, bool doubleClick) {
@@ -243,6 +277,36 @@ void WebFrontEnd::errorClosed() {
     errorClosed_ = nullptr;
     closed();
   }
+}
+
+// ---- the invisible DOM ----
+
+// A small window made later is followed from its making.
+void WebFrontEnd::followAccess() {
+  if (!main_ || accessFollowed_) return;
+  accessFollowed_ = true;
+  main_->followAccess();
+  for (const auto& s : small_) s->followAccess();
+}
+
+// The windows moved: the DOM's elements move with them.
+void WebFrontEnd::tellAccessPlaces() const {
+  if (main_) main_->tellAccess();
+  if (const Window* m = modal()) m->tellAccess();
+}
+
+void WebFrontEnd::accessAct(std::string_view window, int id, bool focus) {
+  if (!main_ || !program_) return;
+  if (window.empty()) {
+    MainWindow& main = program_->main();
+    const int field = id - kFieldNode;
+    if (!focus) main.activate(id);
+    else if (field >= 0 && field < zaf::kFields) main.focusField(field / zaf::kRows + 1, field % zaf::kRows + 1);
+    return;
+  }
+  // A small window acts only while it is the one open.
+  Window* open = modal();
+  if (open && !focus && window == open->word()) open->form().activate(id);
 }
 
 // The close sequence has run: the page says that the game ended, with a button to play again.

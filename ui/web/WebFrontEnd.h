@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Fit.h"
@@ -46,6 +47,11 @@ class WebFrontEnd final : public FrontEnd {
   void errorClosed();
   // The jobs posted since the last call, in order.
   void runPosted();
+  // The page's invisible DOM follows the windows' descriptions from now on.
+  void followAccess();
+  // A reader acted on node id of window ("" the main window, "name", "summary"): its
+  // default action, or (focus) the focus put on it, which the keyboard's cursor follows.
+  void accessAct(std::string_view window, int id, bool focus);
 
   void makeWindow(Form& form, WindowRole role) override;
   void startTimer(TimerId timer, int milliseconds) override;
@@ -63,6 +69,7 @@ class WebFrontEnd final : public FrontEnd {
   class Window;
   Window* modal() const;
   Form* nameForm() const;
+  void tellAccessPlaces() const;
 
   Program* program_ = nullptr;
   int width_ = 1, height_ = 1;
@@ -71,6 +78,7 @@ class WebFrontEnd final : public FrontEnd {
   std::deque<std::function<void()>> posted_;
   std::function<void()> errorClosed_;
   bool placed_ = false;
+  bool accessFollowed_ = false;
 };
 
 }  // namespace zaf::ui::web

@@ -1,0 +1,27 @@
+// The page's invisible DOM over the canvas, as the window layer describes each window: the
+// description (or what changed in it) written as JSON for the shell (zafirella.js), which
+// keeps one element per node, placed over what the node shows on the canvas.
+#pragma once
+
+#include <string>
+
+#include "Accessibility.h"
+#include "Fit.h"
+
+namespace zaf::ui::web {
+
+// Where a window's form lies among the canvas's device pixels: its client and its fit there.
+struct Placed {
+  PixelRect client;
+  Fit fit;
+};
+
+// The whole tree: each node {"i": id, "r": role, "n": name, "x", "y", "w", "h": its rect in
+// device pixels, then only what it has: "v": value, "c": checked, "f": focused, "a":
+// activatable, "row", "col", "rows", "cols", "k": children}.
+std::string AccessTree(const AccessNode& tree, const Placed& place);
+// What changed: {"nodes": [the changed nodes as above, without their children], "focus": the
+// focused node's id or -1}. A change of structure is told as the whole tree instead.
+std::string AccessChanged(const AccessNode& tree, const AccessChanges& changes, const Placed& place);
+
+}  // namespace zaf::ui::web
