@@ -9,7 +9,7 @@ import sys
 import time
 import unittest
 
-from browser import COLUMNS, ROWS, Browser, Site
+from browser import COLUMNS, ROWS, Browser, Layout, Site
 
 SITE = LANGUAGE = None
 LIMIT = 60  # seconds for any one thing to happen, on a loaded machine
@@ -171,6 +171,13 @@ class PlayedByEar(unittest.TestCase):
     def dialog(self, name=None):
         return self.reader.one("dialog", name) if name else next(iter(self.reader.query("dialog")), None)
 
+    def over_field(self, cell, layout):
+        """Whether A1's element lies over its field on the canvas, for a touch reader's finger."""
+        box = self.reader.call(cell, "function () { const b = this.getBoundingClientRect();"
+                                     " return [b.x, b.y, b.width, b.height]; }")
+        return all(abs(got - want) <= 1 for got, want in zip(box, (*layout.css(300, 15), 32 * layout.scale,
+                                                                   32 * layout.scale)))
+
     def test_a_whole_game(self):
         w, r, page = self.words, self.reader, self.page
         self.assertEqual(page.eval("document.documentElement.lang"), LANGUAGE)
@@ -186,12 +193,9 @@ class PlayedByEar(unittest.TestCase):
         board = wait_for(lambda: r.one("grid", w["board"]), "the board")
         self.assertEqual(len(r.query("row", under=board["backendDOMNodeId"])), ROWS)
         wait_for(lambda: sum(self.covered(b) for _, _, b in self.cells(board)) == 376, "a covered board")
-        # Every cell lies over its field on the canvas, for a touch reader's exploring finger.
-        box = r.call(self.cells(board)[0][2], "function () { const b = this.getBoundingClientRect();"
-                                              " return [b.x, b.y, b.width, b.height]; }")
+        # A1 lies over its field on the canvas, for a touch reader's exploring finger.
         layout = page.layout()
-        for got, want in zip(box, (*layout.css(300, 15), 32 * layout.scale, 32 * layout.scale)):
-            self.assertAlmostEqual(got, want, delta=1)
+        self.assertTrue(self.over_field(self.cells(board)[0][2], layout))
         # ... and lets the pointer through to the canvas.
         self.assertEqual(page.eval("document.elementFromPoint(%f, %f).id" % layout.field(1, 1)), "screen")
 
@@ -292,9 +296,16 @@ class PlayedByEar(unittest.TestCase):
         self.assertEqual(names_and_points(page.table())[3:], [("Kalandor", 0), ("Kalandor", 0)])
         wait_for(lambda: r.one("StaticText", w["row3"].format(w["name"], score)), "the record shown")
 
-        # The exit button ends the game.
+        # A smaller page: the fields move with the board.
+        page.send("Emulation.setDeviceMetricsOverride", {"width": 800, "height": 600, "deviceScaleFactor": 1,
+                                                         "mobile": False})
+        a1 = self.cells(r.one("grid", w["board"]))[0][2]
+        wait_for(lambda: self.over_field(a1, Layout(800, 600, 1)), "A1 over its field on the smaller page")
+
+        # The exit button ends the game, and the page holds nothing of it for a reader.
         r.click(r.one("button", w["exit"]))
         page.wait("document.getElementById('ended').classList.contains('open')", LIMIT)
+        wait_for(lambda: not r.query("grid") and not r.query("button", w["new_game"]), "the game's nodes gone")
 
 
 if __name__ == "__main__":

@@ -352,6 +352,7 @@ var Module = (function () {
   shell.ended = () => {
     for (const id of Object.keys(timers)) shell.stopTimer(id);
     ended = true;
+    accessRoot.hidden = true;
     $("ended").classList.add("open");
     $("again").focus();
   };
@@ -656,7 +657,11 @@ var Module = (function () {
     win.focused = -1;
     const root = accessBuild(win, JSON.parse(json), null, seen).box;
     for (const [id, e] of win.nodes) if (!seen.has(id)) { e.box.remove(); win.nodes.delete(id); }
-    if (win.root !== root) { win.root = root; accessRoot.append(root); }
+    if (win.root !== root) {
+      win.root = root;
+      accessRoot.append(root);
+      if (word === "main") performance.mark("zafirella-access");
+    }
     accessVisible(modal);
     // A small window comes with the keyboard. The focus that went with its node (the board
     // under the rules) comes back with the node.
