@@ -185,8 +185,7 @@ class PlayedByEar(unittest.TestCase):
         # A new game, by the button's name, activated through its element: it is said, and the
         # board is a grid of covered fields named by their places.
         new_game = wait_for(lambda: r.one("button", w["new_game"]), "the new-game button")
-        sound = r.one("button", w["sound"])
-        self.assertEqual(r.prop(sound, "pressed"), "true")
+        self.assertEqual(r.prop(r.one("button", w["sound"]), "pressed"), "true")
         before = self.lines()
         r.click(new_game)
         wait_for(lambda: any(s.startswith(w["dealt"]) for s in self.said_after(before)), "the new game said")
@@ -232,6 +231,16 @@ class PlayedByEar(unittest.TestCase):
         page.key("F1")
         board = wait_for(lambda: r.one("grid", w["board"]), "the board back")
         self.assertTrue(r.name(r.focused()).startswith(place(x, y)), "the focus back on the cursor's field")
+
+        # Enter on a button of the panel that has the focus presses it (the sound goes off and
+        # on again); it reveals no field.
+        sound = r.one("button", w["sound"])
+        r.focus(sound)
+        before = self.lines()
+        for pressed in ("false", "true"):
+            page.key("Enter", text="\r")
+            wait_for(lambda: r.prop(r.node(sound["backendDOMNodeId"]), "pressed") == pressed, "the sound " + pressed)
+        self.assertEqual(self.said_after(before), [])
 
         # A field takes the focus from the reader, and the keyboard's cursor follows it: the
         # next key moves on from there.
