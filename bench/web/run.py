@@ -7,6 +7,7 @@
     - the first view (the first frame with the side panel and the rules; the page's first
       contentful paint, which is the view the build drew)
     - the board takes a tap (the game has taken the view over; a tap then deals a game)
+    - the screen reader's DOM built, after the take-over
     - a later visit (the offline cache warm) to its first view
   desktop: 1920 x 1080 at ratio 2, unthrottled, served as above: the first frame of a first
   visit, beside the same figure of another build's site (BEFORE, e.g. one built from main) in
@@ -46,6 +47,15 @@ TAKEN_OVER = """new Promise((done) => {
   const look = () => {
     const mark = performance.getEntriesByName('zafirella-game')[0] || performance.getEntriesByName('zafirella-first-frame')[0];
     if (mark) done(mark.startTime); else setTimeout(look, 20);
+  };
+  look();
+})"""
+# From the game's take-over to its invisible DOM for a screen reader built.
+ACCESS_BUILT = """new Promise((done) => {
+  const look = () => {
+    const built = performance.getEntriesByName('zafirella-access')[0];
+    const game = performance.getEntriesByName('zafirella-game')[0];
+    if (built && game) done(built.startTime - game.startTime); else setTimeout(look, 20);
   };
   look();
 })"""
@@ -95,6 +105,7 @@ def phone_run(site, figures):
         figures["bytes before the first view"].append(bytes_until(page, start, first))
         figures["first view (ms)"].append(first)
         figures["the board takes a tap (ms)"].append(page.eval(TAKEN_OVER, 120))
+        figures["reader's DOM, after the take-over (ms)"].append(page.eval(ACCESS_BUILT, 120))
         page.settle()
         # The tap: the new-game button deals (the rules close and the board shows).
         page.tap(*page.layout().css(50, 710))
@@ -179,7 +190,7 @@ def main():
     site = Site(site_dir, compressed=True)
     before = Site(before_dir, compressed=True) if before_dir else None
     phone = {k: [] for k in ("bytes before the first view", "first view (ms)", "the board takes a tap (ms)",
-                             "later visit, first view (ms)")}
+                             "reader's DOM, after the take-over (ms)", "later visit, first view (ms)")}
     desktop = {k: [] for k in ("first frame (ms)", "first frame, before (ms)", "game takes over (ms)",
                                "game takes over, before (ms)", "click to repaint (ms)", "JavaScript heap (MB)",
                                "WebAssembly memory (MB)")}

@@ -7,8 +7,10 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "Access.h"
 #include "ArtNames.h"
 #include "CanvasPainter.h"
+#include "MainWindow.h"
 
 namespace zaf::ui::web {
 namespace {
@@ -33,6 +35,14 @@ EM_JS(void, zafPost, (), { Module.zaf.post(); });
 EM_JS(void, zafShowError, (const char* text), { Module.zaf.showError(UTF8ToString(text)); });
 EM_JS(void, zafEnded, (), { Module.zaf.ended(); });
 EM_JS(double, zafRatio, (), { return window.devicePixelRatio || 1; });
+// The invisible DOM: a window's whole description, what changed in it, what is said.
+EM_JS(void, zafAccessTree, (const char* window, const char* json), {
+  Module.zaf.accessTree(UTF8ToString(window), UTF8ToString(json));
+});
+EM_JS(void, zafAccessChanged, (const char* window, const char* json), {
+  Module.zaf.accessChanged(UTF8ToString(window), UTF8ToString(json));
+});
+EM_JS(void, zafAnnounce, (const char* text), { Module.zaf.announce(UTF8ToString(text)); });
 // clang-format on
 
 // The site keeps each cue as the Windows build names it: sounds/KOZELI.wav.
@@ -86,6 +96,7 @@ class WebFrontEnd::Window final : public Surface {
     place(fe_.smallClient(form_));
     zafShown(word_);
     placeNameBox();
+    tellAccess();
     invalidate({0, 0, form_.desc().width, form_.desc().height});
   }
   void hideModal() override {
@@ -96,12 +107,37 @@ class WebFrontEnd::Window final : public Surface {
   void showEdit(const NameBox& box) override { zafSetName(box.text.c_str(), box.start, box.end, 1); }
   void tellRefusal(const std::string& text) override { zafTellRefusal(text.c_str()); }
 
+  // The page's DOM for this window follows its description from now on.
+  void followAccess() {
+    followed_ = true;
+    form_.followAccessibility();
+    tellAccess();
+  }
+  // The whole description, with the rects where the window lies now; a small window's only
+  // while it is shown.
+  void tellAccess() const {
+    if (!followed_ || (this != fe_.main_.get() && !form_.shown())) return;
+    zafAccessTree(word_, AccessTree(form_.describe(), placed()).c_str());
+  }
+  void accessChanged(const AccessChanges& changes) override {
+    if (!followed_ || (this != fe_.main_.get() && !form_.shown())) return;
+    if (changes.structure) tellAccess();
+    else zafAccessChanged(word_, AccessChanged(form_.describe(), changes, placed()).c_str());
+  }
+  Placed placed() const {
+    if (this == fe_.main_.get()) return {client_, fit_, fe_.mainParts()};
+    return {client_, fit_, {}};
+  }
+  void announce(const std::string& text) override { zafAnnounce(text.c_str()); }
+  const char* word() const { return word_; }
+
  private:
   WebFrontEnd& fe_;
   Form& form_;
   const char* word_;
   PixelRect client_;
   Fit fit_;
+  bool followed_ = false;
 };
 
 WebFrontEnd::WebFrontEnd() = default;
@@ -114,6 +150,7 @@ void WebFrontEnd::makeWindow(Form& form, WindowRole role) {
     return;
   }
   small_.push_back(std::make_unique<Window>(*this, form, form.editPlace() ? "name" : "summary"));
+  if (accessFollowed_) small_.back()->followAccess();
 }
 
 WebFrontEnd::Window* WebFrontEnd::modal() const {
@@ -161,6 +198,7 @@ void WebFrontEnd::resize(int width, int height) {
     if (s->form().shown()) s->placeNameBox();
   }
   zafInvalidate(0, 0, width_, height_);
+  tellAccessPlaces();
 }
 
 void WebFrontEnd::pointer(int kind, double x, double y, bool doubleClick) {
@@ -252,6 +290,7 @@ void WebFrontEnd::touch(int kind, int finger, double x, double y, double millise
     default:
       fingers_.clear();
       gestures_.cancel();
+      touchEnded();
       return;
   }
   // The board moves only under fingers that began on it, and not while a small window is
@@ -285,6 +324,15 @@ void WebFrontEnd::touch(int kind, int finger, double x, double y, double millise
     }
   }
   if (moved) boardMoved();
+  // The reader's cells follow the board once the fingers are off it: telling every move of a
+  // pan would cost a phone more than the pan itself.
+  panned_ = panned_ || moved;
+  if (fingers_.empty()) touchEnded();
+}
+
+void WebFrontEnd::touchEnded() {
+  if (panned_) tellAccessPlaces();
+  panned_ = false;
 }
 
 // The board's view changed: its whole place is painted again.
@@ -366,6 +414,36 @@ void WebFrontEnd::errorClosed() {
     errorClosed_ = nullptr;
     closed();
   }
+}
+
+// ---- the invisible DOM ----
+
+// A small window made later is followed from its making.
+void WebFrontEnd::followAccess() {
+  if (!main_ || accessFollowed_) return;
+  accessFollowed_ = true;
+  main_->followAccess();
+  for (const auto& s : small_) s->followAccess();
+}
+
+// The windows moved: the DOM's elements move with them.
+void WebFrontEnd::tellAccessPlaces() const {
+  if (main_) main_->tellAccess();
+  if (const Window* m = modal()) m->tellAccess();
+}
+
+void WebFrontEnd::accessAct(std::string_view window, int id, bool focus) {
+  if (!main_ || !program_) return;
+  if (window.empty()) {
+    MainWindow& main = program_->main();
+    const int field = id - kFieldNode;
+    if (!focus) main.activate(id);
+    else if (field >= 0 && field < zaf::kFields) main.focusField(field / zaf::kRows + 1, field % zaf::kRows + 1);
+    return;
+  }
+  // A small window acts only while it is the one open.
+  Window* open = modal();
+  if (open && !focus && window == open->word()) open->form().activate(id);
 }
 
 // The close sequence has run: the page says that the game ended, with a button to play again.

@@ -10,6 +10,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Fit.h"
@@ -60,6 +61,11 @@ class WebFrontEnd final : public FrontEnd {
   void errorClosed();
   // The jobs posted since the last call, in order.
   void runPosted();
+  // The page's invisible DOM follows the windows' descriptions from now on.
+  void followAccess();
+  // A reader acted on node id of window ("" the main window, "name", "summary"): its
+  // default action, or (focus) the focus put on it, which the keyboard's cursor follows.
+  void accessAct(std::string_view window, int id, bool focus);
 
   void makeWindow(Form& form, WindowRole role) override;
   void startTimer(TimerId timer, int milliseconds) override;
@@ -78,7 +84,9 @@ class WebFrontEnd final : public FrontEnd {
   Window* modal() const;
   Form* nameForm() const;
   void boardMoved();
+  void touchEnded();
   PixelRect smallClient(const Form& form) const;
+  void tellAccessPlaces() const;
 
   Program* program_ = nullptr;
   int width_ = 1, height_ = 1;
@@ -95,6 +103,8 @@ class WebFrontEnd final : public FrontEnd {
   Gestures gestures_;
   std::set<int> fingers_;
   bool onBoard_ = false;  // the touch in hand began on the board's part
+  bool panned_ = false;   // the touch in hand moved the board
+  bool accessFollowed_ = false;
 };
 
 }  // namespace zaf::ui::web

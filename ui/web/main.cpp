@@ -269,6 +269,18 @@ EMSCRIPTEN_KEEPALIVE void zaf_error_closed() {
 // What the game asked to run once the event in hand was done.
 EMSCRIPTEN_KEEPALIVE void zaf_run_posted() { frontEnd.runPosted(); }
 
+// The page's invisible DOM: from now on it follows what the windows describe. Asked once the
+// game's first frame is whole, so that the start waits for none of it.
+EMSCRIPTEN_KEEPALIVE void zaf_access_start() {
+  if (program) frontEnd.followAccess();
+}
+
+// A reader acted on the DOM's node id of window ("" the main window, "name", "summary"): its
+// default action (a button's click, a field's reveal), or (focus) the focus put on it.
+EMSCRIPTEN_KEEPALIVE void zaf_access_act(const char* window, int id, int focus) {
+  if (program) frontEnd.accessAct(window ? window : "", id, focus != 0);
+}
+
 // The page's own words in the language in use (its source texts are Hungarian, as here).
 EMSCRIPTEN_KEEPALIVE const char* zaf_tr(const char* text) { return zaf::i18n::tr(text); }
 
