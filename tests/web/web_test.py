@@ -530,13 +530,25 @@ class Phone(WebTest):
                 shown = [i for i in sorted(covered - {first}) if panned.shown(i // ROWS + 1, i % ROWS + 1)]
                 self.assertTrue(shown)
                 second = shown[len(shown) // 2]
+                # A touch reader's finger finds the field's button where the field shows now.
+                x, y = second // ROWS + 1, second % ROWS + 1
+                page.wait("(() => { const b = document.querySelectorAll('#access [role=grid] button')[%d];"
+                          " if (!b) return false; const r = b.getBoundingClientRect();"
+                          " return Math.abs(r.left + r.width / 2 - %f) <= 2 && Math.abs(r.top + r.height / 2 - %f) <= 2; })()"
+                          % ((y - 1) * COLUMNS + x - 1, *panned.field(x, y)), 10)
                 self.assertTrue(self.tap_turns(page, second))
 
                 # Pinched back out to the whole board: only the two fields tapped were revealed.
                 page.pinch(middle, 300, 30)
                 page.settle()
                 self.assertEqual(page.layout().zoom, 1)
-                self.assertEqual(self.covered_now(page), covered - {first, second})
+                # Read until a whole frame shows: the board's repaint after the pinch may be
+                # caught half way, while a stray reveal would never go.
+                deadline, now = time.time() + 10, None
+                while now != covered - {first, second} and time.time() < deadline:
+                    page.settle()
+                    now = self.covered_now(page)
+                self.assertEqual(now, covered - {first, second})
                 page.close()
 
 
