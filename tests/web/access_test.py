@@ -4,12 +4,11 @@ found through the DevTools protocol's Accessibility domain alone and acted on th
 live region said for the first ten moves is printed.
     access_test.py SITE LANGUAGE [unittest arguments]        (LANGUAGE: hu or en)"""
 
-import struct
 import sys
 import time
 import unittest
 
-from browser import COLUMNS, ROWS, Browser, Layout, Site
+from browser import COLUMNS, OPEN_TABLE, ROWS, Browser, Layout, Site, names_and_points
 
 SITE = LANGUAGE = None
 LIMIT = 60  # seconds for any one thing to happen, on a loaded machine
@@ -29,19 +28,6 @@ WORDS = {
 }
 
 
-def entry(name, points, stamp=45000.0):
-    """A 32-byte entry of HISCORE.DAT; name in Windows-1250."""
-    raw = name.encode("cp1250")
-    return bytes([len(raw)]) + raw.ljust(20, b"\0") + b"\0" + struct.pack("<Hd", points, stamp)
-
-
-def names_and_points(data):
-    return [(data[i * 32 + 1:i * 32 + 1 + data[i * 32]].decode("cp1250"), struct.unpack_from("<H", data, i * 32 + 22)[0])
-            for i in range(5)]
-
-
-# Ranks 3 to 5 at 0 points: any positive score is a record.
-OPEN_TABLE = b"".join(entry("Kalandor", 60000 if rank <= 2 else 0) for rank in range(1, 6))
 
 
 def wait_for(condition, what, limit=LIMIT):

@@ -10,6 +10,7 @@ import json
 import os
 import shutil
 import socket
+import struct
 import subprocess
 import tempfile
 import threading
@@ -425,6 +426,21 @@ def looks(sq):
         else:
             groups.append([i])
     return sorted(groups, key=len, reverse=True)
+
+
+def entry(name, points, stamp=45000.0):
+    """A 32-byte entry of HISCORE.DAT; name in Windows-1250."""
+    raw = name.encode("cp1250")
+    return bytes([len(raw)]) + raw.ljust(20, b"\0") + b"\0" + struct.pack("<Hd", points, stamp)
+
+
+def names_and_points(data):
+    return [(data[i * 32 + 1:i * 32 + 1 + data[i * 32]].decode("cp1250"), struct.unpack_from("<H", data, i * 32 + 22)[0])
+            for i in range(5)]
+
+
+# Ranks 3 to 5 at 0 points: any positive score is a record.
+OPEN_TABLE = b"".join(entry("Kalandor", 60000 if rank <= 2 else 0) for rank in range(1, 6))
 
 
 def free_port():

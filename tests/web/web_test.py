@@ -3,27 +3,16 @@ through the DevTools protocol with real mouse, touch and key events, screenshots
     web_test.py SITE SHOTS [unittest arguments, e.g. FirstVisit]"""
 
 import os
-import struct
 import sys
 import tempfile
 import time
 import unittest
 
-from browser import COLUMNS, ROWS, Browser, Layout, PartsLayout, Site, looks, same, squares
+from browser import (COLUMNS, OPEN_TABLE, ROWS, Browser, Layout, PartsLayout, Site, entry, looks, names_and_points,
+                     same, squares)
 
 SITE = SHOTS = None
 COVERED, OBSTACLES = 376, 130
-
-
-def entry(name, points, stamp=45000.0):
-    """A 32-byte entry of HISCORE.DAT; name in Windows-1250."""
-    raw = name.encode("cp1250")
-    return bytes([len(raw)]) + raw.ljust(20, b"\0") + b"\0" + struct.pack("<Hd", points, stamp)
-
-
-def names_and_points(data):
-    return [(data[i * 32 + 1:i * 32 + 1 + data[i * 32]].decode("cp1250"), struct.unpack_from("<H", data, i * 32 + 22)[0])
-            for i in range(5)]
 
 
 def wait_for(condition, timeout=20):
@@ -43,8 +32,6 @@ def best_hunters(page):
     return shot.crop((left, top, right, bottom)).convert("RGB").tobytes()
 
 
-# Ranks 3 to 5 at 0 points: any positive score is a record.
-OPEN_TABLE = b"".join(entry("Kalandor", 60000 if rank <= 2 else 0) for rank in range(1, 6))
 
 
 class WebTest(unittest.TestCase):

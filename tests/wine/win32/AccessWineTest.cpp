@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <cwchar>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -90,23 +91,10 @@ class Game {
     ::CloseHandle(file);
 
     const std::wstring program = ownFolder() + L"zafirella.exe";
-    std::wstring command = L"\"" + program + L"\" --window --lang " + std::wstring(language, language + 2);
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION info{};
-    if (::CreateProcessW(program.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, folder_.c_str(), &startup,
-                         &info)) {
-      ::CloseHandle(info.hThread);
-      process_ = info.hProcess;
-      pid_ = info.dwProcessId;
-    }
+    process_.emplace(program, L"--window --lang " + std::wstring(language, language + 2), folder_);
   }
   ~Game() {
-    if (process_ != nullptr) {
-      ::TerminateProcess(process_, 1);
-      ::WaitForSingleObject(process_, 10000);
-      ::CloseHandle(process_);
-    }
+    process_.reset();
     ::DeleteFileW(tablePath().c_str());
     ::DeleteFileW((tablePath() + L".lock").c_str());
     ::RemoveDirectoryW(folder_.c_str());
@@ -114,8 +102,8 @@ class Game {
   Game(const Game&) = delete;
   Game& operator=(const Game&) = delete;
 
-  DWORD pid() const { return pid_; }
-  bool started() const { return process_ != nullptr; }
+  DWORD pid() const { return process_->pid(); }
+  bool started() const { return process_->started(); }
 
   // Its visible window of that title, once it has come; nullptr when it has not in time.
   HWND window(const std::wstring& title) const {
@@ -123,7 +111,7 @@ class Game {
       DWORD pid;
       const std::wstring* title;
       HWND found;
-    } search{pid_, &title, nullptr};
+    } search{process_->pid(), &title, nullptr};
     PumpUntil(
         [&] {
           ::EnumWindows(
@@ -156,19 +144,13 @@ class Game {
   }
 
   // Its exit code once it has ended; STILL_ACTIVE when it has not in time.
-  DWORD exitCode() const {
-    if (::WaitForSingleObject(process_, 30000) != WAIT_OBJECT_0) return STILL_ACTIVE;
-    DWORD code = STILL_ACTIVE;
-    ::GetExitCodeProcess(process_, &code);
-    return code;
-  }
+  DWORD exitCode() const { return process_->exitCode(); }
 
  private:
   std::wstring tablePath() const { return folder_ + L"\\HISCORE.DAT"; }
 
   std::wstring folder_;
-  HANDLE process_ = nullptr;
-  DWORD pid_ = 0;
+  std::optional<Started> process_;
 };
 
 // The alerts a window raised since the last call, in order, read as a reader reads them: the

@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -41,31 +42,17 @@ class Game {
     folder_ = std::wstring(temp) + L"zaf-game-" + std::to_wstring(::GetCurrentProcessId()) + L"-" +
               std::to_wstring(++made);
     ::CreateDirectoryW(folder_.c_str(), nullptr);
-    const std::wstring program = ownFolder() + L"zafirella.exe";
-    std::wstring command = L"\"" + program + L"\"";
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION info{};
-    if (::CreateProcessW(program.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, folder_.c_str(),
-                         &startup, &info)) {
-      ::CloseHandle(info.hThread);
-      process_ = info.hProcess;
-      pid_ = info.dwProcessId;
-    }
+    process_.emplace(ownFolder() + L"zafirella.exe", L"", folder_);
   }
   ~Game() {
-    if (process_ != nullptr) {
-      ::TerminateProcess(process_, 1);
-      ::WaitForSingleObject(process_, 10000);
-      ::CloseHandle(process_);
-    }
+    process_.reset();
     ::DeleteFileW((folder_ + L"\\HISCORE.DAT").c_str());
     ::RemoveDirectoryW(folder_.c_str());
   }
   Game(const Game&) = delete;
   Game& operator=(const Game&) = delete;
 
-  bool started() const { return process_ != nullptr; }
+  bool started() const { return process_->started(); }
 
   // The main window once it is on the screen; nullptr when it has not come in time.
   HWND window() {
@@ -86,16 +73,8 @@ class Game {
   void exitButton() const { click(235, 711); }
 
   // The exit code once the game has ended; STILL_ACTIVE when it has not in time.
-  DWORD exitCode() {
-    if (::WaitForSingleObject(process_, 30000) != WAIT_OBJECT_0) return STILL_ACTIVE;
-    DWORD code = STILL_ACTIVE;
-    ::GetExitCodeProcess(process_, &code);
-    return code;
-  }
-  void kill() {
-    ::TerminateProcess(process_, 9);
-    ::WaitForSingleObject(process_, 10000);
-  }
+  DWORD exitCode() const { return process_->exitCode(); }
+  void kill() const { process_->kill(9); }
 
  private:
   struct Search {
@@ -103,7 +82,7 @@ class Game {
     HWND found;
   };
   HWND find() const {
-    Search search{pid_, nullptr};
+    Search search{process_->pid(), nullptr};
     ::EnumWindows(
         [](HWND w, LPARAM data) -> BOOL {
           auto* s = reinterpret_cast<Search*>(data);
@@ -120,8 +99,7 @@ class Game {
   }
 
   std::wstring folder_;
-  HANDLE process_ = nullptr;
-  DWORD pid_ = 0;
+  std::optional<Started> process_;
   HWND window_ = nullptr;
 };
 

@@ -1,6 +1,6 @@
 // Programs of the Windows tests in processes of their own, their standard streams piped to
 // the test, and the display mode as a process started now finds it (mode_holder.exe): what the
-// watchdog, game and high-score tests share.
+// watchdog, game, high-score and reader tests share.
 #pragma once
 
 #ifndef NOMINMAX
@@ -156,5 +156,48 @@ inline DWORD exitCodeOf(HANDLE process) {
   ::CloseHandle(process);
   return code;
 }
+
+// A program started in a folder of the test's, with its own window; killed, if it still runs,
+// when this goes.
+class Started {
+ public:
+  Started(const std::wstring& program, const std::wstring& arguments, const std::wstring& folder) {
+    std::wstring command = L"\"" + program + L"\"" + (arguments.empty() ? L"" : L" " + arguments);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION info{};
+    if (::CreateProcessW(program.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(),
+                         &startup, &info)) {
+      ::CloseHandle(info.hThread);
+      process_ = info.hProcess;
+      pid_ = info.dwProcessId;
+    }
+  }
+  ~Started() {
+    if (process_ == nullptr) return;
+    kill(1);
+    ::CloseHandle(process_);
+  }
+  Started(const Started&) = delete;
+  Started& operator=(const Started&) = delete;
+
+  bool started() const { return process_ != nullptr; }
+  DWORD pid() const { return pid_; }
+  // Its exit code once it has ended; STILL_ACTIVE when it has not in 30 s.
+  DWORD exitCode() const {
+    if (::WaitForSingleObject(process_, 30000) != WAIT_OBJECT_0) return STILL_ACTIVE;
+    DWORD code = STILL_ACTIVE;
+    ::GetExitCodeProcess(process_, &code);
+    return code;
+  }
+  void kill(UINT code) const {
+    ::TerminateProcess(process_, code);
+    ::WaitForSingleObject(process_, 10000);
+  }
+
+ private:
+  HANDLE process_ = nullptr;
+  DWORD pid_ = 0;
+};
 
 }  // namespace zaf::wine
