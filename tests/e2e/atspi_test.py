@@ -70,11 +70,18 @@ def wait_for(condition, what, limit=LIMIT):
     deadline = time.monotonic() + limit
     while True:
         pump()
-        found = condition()
+        try:
+            found = condition()
+        except GLib.Error as gone:
+            # The tree changes while it is read: a node listed a moment ago may be gone by the
+            # time it is asked. That is the change being waited for, still under way.
+            found, last = None, gone
+        else:
+            last = None
         if found:
             return found
         if time.monotonic() > deadline:
-            raise AssertionError("waited in vain for " + what)
+            raise AssertionError("waited in vain for " + what + ("" if last is None else " (last: %s)" % last.message))
         time.sleep(0.02)
 
 
