@@ -214,6 +214,8 @@ class PlayedByEar(unittest.TestCase):
         page.key("F1")
         rules = wait_for(lambda: not r.query("grid") and r.one("document", w["rules"]), "the rules over the board")
         self.assertIsNotNone(r.one("heading", w["how"], under=rules["backendDOMNodeId"]))
+        # The rules' text that the eye reads is the same text: a reader hears it once.
+        self.assertEqual(len(r.query("heading", w["how"])), 1, "the rules' headings heard twice")
         page.key("F1")
         board = wait_for(lambda: r.one("grid", w["board"]), "the board back")
         self.assertTrue(r.name(r.focused()).startswith(place(x, y)), "the focus back on the cursor's field")

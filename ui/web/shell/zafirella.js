@@ -695,7 +695,13 @@ var Module = (function () {
     if (win.root !== root) {
       win.root = root;
       accessRoot.append(root);
-      if (word === "main") performance.mark("zafirella-access");
+      if (word === "main") {
+        // The rules' text over the canvas is for the eye from now on: the reader's DOM holds
+        // the same text, and a reader would hear it twice.
+        const rules = $("rules-place");
+        if (rules) rules.setAttribute("aria-hidden", "true");
+        performance.mark("zafirella-access");
+      }
     }
     accessVisible(modal);
     // A small window comes with the keyboard. The focus that went with its node (the board
