@@ -177,7 +177,7 @@ void MainWindow::setBoardVisible(bool visible) {
 }
 
 void MainWindow::invalidateField(int x, int y) {
-  if (state_.boardShown()) invalidate({FieldLeft(x), FieldTop(y), 32, 32});
+  if (state_.boardShown()) invalidate(FieldShown(x, y));
 }
 
 void MainWindow::paintItems(Painter& painter, const Rect& area) const {
@@ -185,7 +185,7 @@ void MainWindow::paintItems(Painter& painter, const Rect& area) const {
   for (int x = 1; x <= zaf::kColumns; ++x) {
     if (FieldLeft(x) >= area.right() || FieldLeft(x) + 32 <= area.left) continue;
     for (int y = 1; y <= zaf::kRows; ++y) {
-      const Rect square{FieldLeft(x), FieldTop(y), 32, 32};
+      const Rect square = FieldShown(x, y);
       if (!square.intersects(area)) continue;
       const int picture = state_.field(x, y).picture;
       const bool safe = state_.colourSafe && zaf::IsFarHint(static_cast<std::uint8_t>(picture));
@@ -195,7 +195,7 @@ void MainWindow::paintItems(Painter& painter, const Rect& area) const {
   if (state_.cursorShown) {
     // Two rings, dark outside and bright inside, so that the cursor stands out on every
     // tile, the white idle ones as the dark stones, and to eyes that tell no red from green.
-    const Rect square{FieldLeft(state_.cursorX), FieldTop(state_.cursorY), 32, 32};
+    const Rect square = FieldShown(state_.cursorX, state_.cursorY);
     if (!square.intersects(area)) return;
     const auto ring = [&](int inset, int width, Rgb colour) {
       const int l = square.left + inset, t = square.top + inset, size = 32 - 2 * inset;
@@ -319,7 +319,7 @@ AccessNode MainWindow::describe() const {
       for (int x = 1; x <= zaf::kColumns; ++x) {
         const FieldView& view = state_.field(x, y);
         AccessNode cell = MakeNode(kFieldNode + zaf::FieldIndex(x, y), Role::Cell,
-                               FieldPlace(x, y) + ", " + FieldContent(view.picture), {FieldLeft(x), FieldTop(y), 32, 32});
+                               FieldPlace(x, y) + ", " + FieldContent(view.picture), FieldShown(x, y));
         cell.row = y;
         cell.column = x;
         cell.activatable = view.armed && view.picture == 0;

@@ -36,6 +36,8 @@ constexpr MainControl TableScore(std::size_t i) { return static_cast<MainControl
 // whose 32 x 32 picture sits in its top-left corner.
 constexpr int FieldLeft(int x) { return 268 + 32 * x; }
 constexpr int FieldTop(int y) { return 32 * y - 17; }
+// The part of the form field (x, y) shows.
+constexpr Rect FieldShown(int x, int y) { return {FieldLeft(x), FieldTop(y), 32, 32}; }
 
 // One field of the board as the player sees it.
 struct FieldView {

@@ -123,6 +123,19 @@ void BoardView::doubleTap(double x, double y) {
   zoomAround(x, y, zoom_ < readable * 0.99 ? readable : 1.0);
 }
 
+bool BoardView::show(const Rect& area) {
+  const double scale = piece_.fit.scale * zoom_;
+  const auto bring = [](double& centre, double half, int start, int length) {
+    if (start < centre - half) centre = start + half;
+    else if (start + length > centre + half) centre = start + length - half;
+  };
+  const double x = centreX_, y = centreY_;
+  bring(centreX_, piece_.screen.width() / 2.0 / scale, area.left, area.width);
+  bring(centreY_, piece_.screen.height() / 2.0 / scale, area.top, area.height);
+  keepInside();
+  return centreX_ != x || centreY_ != y;
+}
+
 // The view shows board and nothing beyond it; at zoom 1 the whole piece.
 void BoardView::keepInside() {
   const double scale = piece_.fit.scale * zoom_;

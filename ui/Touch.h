@@ -55,6 +55,9 @@ class BoardView {
   void pan(double dx, double dy);
   // A double tap at (x, y): in to the readable zoom around it, or from there back out to 1.
   void doubleTap(double x, double y);
+  // The keyboard's cursor went to the form's area: the view pans as little as brings it whole
+  // into sight, the zoom staying. False when it was in sight already.
+  bool show(const Rect& area);
 
  private:
   void zoomAround(double x, double y, double zoom);

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "MainWindow.h"
 #include "Shell.h"
 #include "Touch.h"
 
@@ -127,6 +128,36 @@ TEST(BoardView, ADoubleTapZoomsToAFingertipsFieldAndBack) {
   EXPECT_NEAR(32 * view.fit().scale / 2.625, 40, 1e-6);
   view.doubleTap(600, 500);
   EXPECT_EQ(view.zoom(), 1);
+}
+
+// The keyboard's cursor leaving the zoomed view pans it just enough to show the cursor's field
+// whole; a field in sight, or any field at zoom 1, moves nothing.
+TEST(BoardView, TheCursorsFieldIsKeptInSight) {
+  BoardView view;
+  const Piece piece = PhoneBoard();
+  view.place(piece, 2.625);
+  const auto field = FieldShown;
+  EXPECT_FALSE(view.show(field(1, 1))) << "zoom 1 shows every field";
+  view.doubleTap(piece.screen.left + 1, piece.screen.top + 1);  // the top left corner, zoomed in
+  ASSERT_GT(view.zoom(), 1);
+  EXPECT_FALSE(view.show(field(1, 1)));
+  const auto inSight = [&](const Rect& r) {
+    const PixelRect shown = view.fit().edges(r);
+    return Inside(shown, piece.screen);
+  };
+  for (const auto& [x, y] : {std::pair{zaf::kColumns, 1}, {zaf::kColumns, zaf::kRows}, {1, zaf::kRows}, {12, 11}}) {
+    const Fit before = view.fit();
+    const bool moved = view.show(field(x, y));
+    EXPECT_TRUE(inSight(field(x, y))) << x << ", " << y;
+    EXPECT_EQ(moved, before.offsetX != view.fit().offsetX || before.offsetY != view.fit().offsetY);
+    // Just enough: the field lies at the view's edge it came in by, or was in sight.
+    const PixelRect shown = view.fit().edges(field(x, y));
+    if (moved) {
+      EXPECT_TRUE(std::abs(shown.right - piece.screen.right) <= 1 || std::abs(shown.left - piece.screen.left) <= 1 ||
+                  std::abs(shown.bottom - piece.screen.bottom) <= 1 || std::abs(shown.top - piece.screen.top) <= 1)
+          << x << ", " << y;
+    }
+  }
 }
 
 using Act = Gestures::Act;

@@ -525,6 +525,17 @@ class Phone(WebTest):
                           % ((y - 1) * COLUMNS + x - 1, *panned.field(x, y)), 10)
                 self.assertTrue(self.tap_turns(page, second))
 
+                # The keyboard's cursor driven into the corners takes the zoomed view with it.
+                for keys, corner in (((("ArrowRight", COLUMNS), ("ArrowDown", ROWS)), (COLUMNS, ROWS)),
+                                     ((("ArrowLeft", COLUMNS), ("ArrowUp", ROWS)), (1, 1))):
+                    for key, times in keys:
+                        for _ in range(times):
+                            page.key(key)
+                    page.settle()
+                    followed = page.layout()
+                    self.assertEqual(followed.zoom, zoomed.zoom)
+                    self.assertTrue(followed.shown(*corner), "the cursor at %s out of sight" % (corner,))
+
                 # Pinched back out to the whole board: only the two fields tapped were revealed.
                 page.pinch(middle, 300, 30)
                 page.settle()

@@ -439,11 +439,20 @@ void WebFrontEnd::accessAct(std::string_view window, int id, bool focus) {
     const int field = id - kFieldNode;
     if (!focus) main.activate(id);
     else if (field >= 0 && field < zaf::kFields) main.focusField(field / zaf::kRows + 1, field % zaf::kRows + 1);
+    followCursor();
     return;
   }
   // A small window acts only while it is the one open.
   Window* open = modal();
   if (open && !focus && window == open->word()) open->form().activate(id);
+}
+
+void WebFrontEnd::followCursor() {
+  if (!main_ || !program_ || pieces_.size() < 2) return;
+  const MainWindow::State& s = program_->main().state();
+  if (!s.cursorShown || !s.boardShown() || !view_.show(FieldShown(s.cursorX, s.cursorY))) return;
+  boardMoved();
+  tellAccessPlaces();
 }
 
 // The close sequence has run: the page says that the game ended, with a button to play again.

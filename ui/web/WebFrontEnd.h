@@ -66,6 +66,8 @@ class WebFrontEnd final : public FrontEnd {
   // A reader acted on node id of window ("" the main window, "name", "summary"): its
   // default action, or (focus) the focus put on it, which the keyboard's cursor follows.
   void accessAct(std::string_view window, int id, bool focus);
+  // A key was pressed: on a zoomed board the view follows the keyboard's cursor.
+  void followCursor();
 
   void makeWindow(Form& form, WindowRole role) override;
   void startTimer(TimerId timer, int milliseconds) override;

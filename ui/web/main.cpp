@@ -162,8 +162,12 @@ EMSCRIPTEN_KEEPALIVE void zaf_key(int key, int down, int repeat) {
   using zaf::ui::Key;
   if (!program || key < 0 || key >= static_cast<int>(Key::Count)) return;
   const Key k = static_cast<Key>(key);
-  if (down) program->keyDown(frontEnd.keyWindow(), k, repeat != 0);
-  else program->keyUp(k);
+  if (down) {
+    program->keyDown(frontEnd.keyWindow(), k, repeat != 0);
+    frontEnd.followCursor();
+  } else {
+    program->keyUp(k);
+  }
 }
 
 // The page lost the keyboard: the keys held will not come up here.
