@@ -565,6 +565,13 @@ class Phone(WebTest):
                 page.wait("document.body.dataset.window === 'name'", 10)
                 page.settle()
                 self.shot("name.png", page)
+                # The page's menu does not lie over the window.
+                left, top = layout.small(400, 300, 0, 0)
+                right, bottom = layout.small(400, 300, 400, 300)
+                menu = page.eval("(() => { const b = document.getElementById('menu-button'), r = b.getBoundingClientRect();"
+                                 " return getComputedStyle(b).visibility === 'visible' ? [r.left, r.top, r.right, r.bottom] : null; })()")
+                self.assertFalse(menu and menu[0] < right and menu[2] > left and menu[1] < bottom and menu[3] > top,
+                                 "the menu at %s over the window" % (menu,))
                 # The window nearly fills the screen: its name box (369 of its 400 form pixels)
                 # is far wider than at the whole form's scale.
                 width = page.eval("document.getElementById('name').getBoundingClientRect().width")
