@@ -19,6 +19,11 @@ import time
 import websocket
 from PIL import Image
 
+# Pillow imports its file formats on the first picture opened. Done then, beside the site's
+# server thread, Python's import locks can trip over each other (a KeyError from importlib);
+# done here, it happens once, before any thread runs.
+Image.preinit()
+
 COLUMNS, ROWS = 22, 23
 
 
