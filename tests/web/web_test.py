@@ -144,19 +144,33 @@ class FirstView(WebTest):
                 self.browser.close()
                 self.browser = None
 
-    def test_the_first_view_fits_a_phone_either_way_and_a_large_screen(self):
+    def test_the_first_view_is_laid_out_as_the_game_lays_it_out_on_a_phone_either_way_and_a_large_screen(self):
         for size in ((412, 915, 2.625), (844, 390, 3), (1920, 1080, 2)):
             with self.subTest(size=size):
                 self.size = size
                 page = self.first_view("hu-HU,hu", size)
-                # The rules' frame lies where the form's rules picture does.
                 frame = page.eval("(() => { const r = document.querySelector('#rules-place .rules-frame')"
                                   ".getBoundingClientRect(); return [r.x, r.y, r.width, r.height]; })()")
+                before = page.screenshot()
+                page.release()
+                page.wait_game()
+                page.settle()
+                after = self.shot("taken-over.png", page)
+                # The rules' frame lay where the game shows its rules picture: on a phone, the
+                # board's part.
                 layout = page.layout()
+                self.assertEqual(isinstance(layout, PartsLayout), size[2] > 2)
                 x, y = layout.css(296, 8)
                 right, bottom = layout.css(296 + 718, 8 + 750)
                 for got, want in zip(frame, (x, y, right - x, bottom - y)):
                     self.assertAlmostEqual(got, want, delta=1)
+                # The side panel stays where the first view drew it.
+                l, t = (round(v * size[2]) for v in layout.css(9, 9))
+                r, b = (round(v * size[2]) for v in layout.css(9 + 280, 9 + 753))
+                box = (l + 2, t + 2, r - 2, b - 2)
+                pixels = list(zip(before.crop(box).getdata(), after.crop(box).getdata()))
+                changed = sum(1 for p, q in pixels if max(abs(i - j) for i, j in zip(p, q)) > 40)
+                self.assertLess(changed / len(pixels), 0.05, "the panel moved at the take-over")
                 self.browser.close()
                 self.browser = None
 

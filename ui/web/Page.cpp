@@ -1,8 +1,10 @@
 // zaf_web_page: the page and its manifests with what the build drew written in: the pictures
 // the first view shows, held as text; the first view of a first visit in every language of
 // the catalogues, recorded from the window layer's own paint; the rules' text in every
-// language. A visitor then sees the game's page before its WebAssembly has arrived.
-//   zaf_web_page TEMPLATE ART-DIR SITE-DIR
+// language; the main window's layout rule, compiled alone. A visitor then sees the game's
+// page, laid out as the game lays it out, before its WebAssembly has arrived.
+//   zaf_web_page TEMPLATE ART-DIR LAYOUT-WASM SITE-DIR
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -49,6 +51,19 @@ std::string Held(const std::string& art, const std::string& path) {
   return "<script type=\"image/svg+xml\" data-file=\"" + path + "\">" + svg + "</script>\n";
 }
 
+// A small binary file held in the page's script.
+std::string Base64(const std::string& bytes) {
+  static constexpr char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out;
+  for (std::size_t i = 0; i < bytes.size(); i += 3) {
+    const std::size_t n = std::min<std::size_t>(3, bytes.size() - i);
+    unsigned group = 0;
+    for (std::size_t k = 0; k < 3; ++k) group = group << 8 | (k < n ? static_cast<unsigned char>(bytes[i + k]) : 0u);
+    for (std::size_t k = 0; k < 4; ++k) out += k <= n ? kDigits[group >> (18 - 6 * k) & 63] : '=';
+  }
+  return out;
+}
+
 std::string Json(std::string_view text) {
   std::string out = "\"";
   for (char c : text) {
@@ -88,8 +103,9 @@ std::string Manifest(const std::string& language) {
          "}\n";
 }
 
-void Run(const std::string& templatePath, const std::string& art, const std::string& site) {
+void Run(const std::string& templatePath, const std::string& art, const std::string& layout, const std::string& site) {
   std::string page = Read(templatePath);
+  Fill(page, "@LAYOUT@", Base64(Read(layout)));
   const std::vector<std::string> languages = zaf::i18n::Available();
   const std::string source(zaf::i18n::kSourceLanguage);
 
@@ -126,12 +142,12 @@ void Run(const std::string& templatePath, const std::string& art, const std::str
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::fprintf(stderr, "usage: zaf_web_page TEMPLATE ART-DIR SITE-DIR\n");
+  if (argc != 5) {
+    std::fprintf(stderr, "usage: zaf_web_page TEMPLATE ART-DIR LAYOUT-WASM SITE-DIR\n");
     return 2;
   }
   try {
-    Run(argv[1], argv[2], argv[3]);
+    Run(argv[1], argv[2], argv[3], argv[4]);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "zaf_web_page: %s\n", e.what());
     return 1;

@@ -209,20 +209,17 @@ var Module = (function () {
   // While the board lies apart (a small screen), the rules follow its view, cut at its place;
   // otherwise the view's own fit of the whole form stands. The first view, drawn whole, keeps
   // that fit until the game takes over.
-  let wholeView = null, boardViewAsked = null;
+  let boardViewAsked = null;
   function boardView(x, y, s, l, t, r, b) {
     const view = $("view");
     boardViewAsked = [x, y, s, l, t, r, b];
     if (!view || !tookOver) return;
-    if (wholeView === null) wholeView = view.getAttribute("viewBox");
     if (!s) {
-      view.setAttribute("viewBox", wholeView);
+      view.setAttribute("viewBox", view.dataset.whole);
       view.style.clipPath = "";
       return;
     }
-    const cssW = document.documentElement.clientWidth, cssH = document.documentElement.clientHeight;
-    view.setAttribute("viewBox", `${-x / s} ${-y / s} ${cssW * dpr / s} ${cssH * dpr / s}`);
-    view.style.clipPath = `inset(${t / dpr}px ${cssW - r / dpr}px ${cssH - b / dpr}px ${l / dpr}px)`;
+    window.zafShowPart(view, x, y, s, l, t, r, b);
   }
   function rulesIn(code) {
     const place = $("rules-place"), own = $(`rules-${code}`);
@@ -235,8 +232,10 @@ var Module = (function () {
   let tookOver = false;
   function takeOver() {
     tookOver = true;
-    const first = $("first-view");
-    if (first) first.remove();
+    for (const id of ["first-view", "view-panel"]) {
+      const first = $(id);
+      if (first) first.remove();
+    }
     if (boardViewAsked) boardView(...boardViewAsked);
     rulesIn(language);
     document.body.classList.add("ready");
