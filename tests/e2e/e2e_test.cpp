@@ -288,6 +288,7 @@ TEST_F(E2eTest, AWholeGameIsPlayedToTheSummary) {
   ASSERT_TRUE(nameWindow) << "the game ended without a record";
   // In the middle of the 1024 x 768 desktop.
   EXPECT_EQ(*nameWindow, QPoint(312, 234));
+  ASSERT_TRUE(WaitFor([&] { return focusedWindowIs("rekord"); }, 20s)) << "the name window never took the keys";
   std::this_thread::sleep_for(300ms);
   screenshot("name-window.png");
   xdotool({"type", "--delay", "20", "Teszt Elek"});
@@ -327,6 +328,7 @@ TEST_F(E2eTest, AWholeGameInEnglish) {
 
   ASSERT_TRUE(playToTheNameWindow()) << "the game ended without a record";
   EXPECT_TRUE(window("New record"));
+  ASSERT_TRUE(WaitFor([&] { return focusedWindowIs("New record"); }, 20s)) << "the name window never took the keys";
   std::this_thread::sleep_for(300ms);
   screenshot("en-name-window.png");
   xdotool({"type", "--delay", "20", "Tess"});
@@ -405,6 +407,8 @@ TEST_F(E2eTest, ATermDuringTheNameWindowKeepsTheTypedName) {
   ASSERT_TRUE(waitForFirstFrame());
   const std::optional<QPoint> nameWindow = playToTheNameWindow();
   ASSERT_TRUE(nameWindow) << "the game ended without a record";
+  // Keys typed before the window has the keyboard would go to the main window, under it.
+  ASSERT_TRUE(WaitFor([&] { return focusedWindowIs("rekord"); }, 20s)) << "the name window never took the keys";
   xdotool({"type", "--delay", "20", "Félbe"});
   // The keys reach the box in order: once the select-all after them shows, the box holds
   // every letter, however slowly a loaded machine delivers them.
@@ -412,7 +416,8 @@ TEST_F(E2eTest, ATermDuringTheNameWindowKeepsTheTypedName) {
   ASSERT_TRUE(WaitFor([&] { return selectionShown(screenshot().copy(nameWindow->x() + 16, nameWindow->y() + 176, 369, 28)); }, 20s));
   game_.terminate();
   EXPECT_TRUE(endsWith(0));
-  EXPECT_TRUE(table().contains("\x05" "F\xe9" "lbe")) << "HISCORE.DAT holds the name in Windows-1250";
+  EXPECT_TRUE(table().contains("\x05" "F\xe9" "lbe")) << "HISCORE.DAT holds the name in Windows-1250: "
+                                                        << table().toHex(' ').toStdString();
 }
 
 TEST_F(E2eTest, SignalsEndTheGameAsTheExitButtonDoes) {
