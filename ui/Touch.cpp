@@ -33,10 +33,12 @@ Piece Place(const Rect& form, double scale, double left, double top, bool board)
 
 }  // namespace
 
-std::vector<Piece> LayOutMain(int width, int height, double ratio) {
+std::size_t LayOutMain(int width, int height, double ratio, std::array<Piece, 2>& parts) {
   const Fit whole = Fit::Of(width, height, kFormWidth, kFormHeight);
-  if (kFieldSize * whole.scale / ratio >= kWholeFieldCss || width <= 0 || height <= 0)
-    return {{{0, 0, kFormWidth, kFormHeight}, {0, 0, width, height}, whole, false}};
+  if (kFieldSize * whole.scale / ratio >= kWholeFieldCss || width <= 0 || height <= 0) {
+    parts[0] = {{0, 0, kFormWidth, kFormHeight}, {0, 0, width, height}, whole, false};
+    return 1;
+  }
   const double w = width, h = height;
   if (h >= w) {
     // Portrait: the board across the width, the panel in what is left below it, but never
@@ -50,8 +52,9 @@ std::vector<Piece> LayOutMain(int width, int height, double ratio) {
     }
     const double boardHeight = kBoardPart.height * board, panelHeight = kPanelPart.height * panel;
     const double gap = (h - boardHeight - panelHeight) / 3;
-    return {Place(kBoardPart, board, (w - kBoardPart.width * board) / 2, gap, true),
-            Place(kPanelPart, panel, (w - kPanelPart.width * panel) / 2, 2 * gap + boardHeight, false)};
+    parts = {Place(kBoardPart, board, (w - kBoardPart.width * board) / 2, gap, true),
+             Place(kPanelPart, panel, (w - kPanelPart.width * panel) / 2, 2 * gap + boardHeight, false)};
+    return 2;
   }
   // Landscape: the panel beside the board, both as tall as the screen allows.
   const double panel = std::min(h / kPanelPart.height, w / 3 / kPanelPart.width);
@@ -59,8 +62,15 @@ std::vector<Piece> LayOutMain(int width, int height, double ratio) {
   const double board = std::min((w - panelWidth) / kBoardPart.width, h / kBoardPart.height);
   const double boardWidth = kBoardPart.width * board;
   const double gap = (w - panelWidth - boardWidth) / 3;
-  return {Place(kPanelPart, panel, gap, (h - kPanelPart.height * panel) / 2, false),
-          Place(kBoardPart, board, 2 * gap + panelWidth, (h - kBoardPart.height * board) / 2, true)};
+  parts = {Place(kPanelPart, panel, gap, (h - kPanelPart.height * panel) / 2, false),
+           Place(kBoardPart, board, 2 * gap + panelWidth, (h - kBoardPart.height * board) / 2, true)};
+  return 2;
+}
+
+std::vector<Piece> LayOutMain(int width, int height, double ratio) {
+  std::array<Piece, 2> parts;
+  const std::size_t count = LayOutMain(width, height, ratio, parts);
+  return {parts.begin(), parts.begin() + static_cast<std::ptrdiff_t>(count)};
 }
 
 PixelRect SmallWindowOn(int formWidth, int formHeight, int width, int height, double ratio) {

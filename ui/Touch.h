@@ -5,6 +5,8 @@
 // large screen the window is laid out whole, as everywhere else.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <map>
 #include <optional>
 #include <vector>
@@ -28,6 +30,8 @@ struct Piece {
 // in portrait the board across the screen's width above the panel, in landscape the panel
 // beside the board, each as large as it can be.
 std::vector<Piece> LayOutMain(int width, int height, double ratio);
+// The same into parts, allocating nothing (for the page, which holds the rule alone): how many.
+std::size_t LayOutMain(int width, int height, double ratio, std::array<Piece, 2>& parts);
 
 // A small window of formWidth x formHeight over the main window on that screen, in its middle.
 // Where the whole form is laid out, at the main window's scale (SmallWindow); on a smaller

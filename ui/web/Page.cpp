@@ -105,7 +105,11 @@ std::string Manifest(const std::string& language) {
 
 void Run(const std::string& templatePath, const std::string& art, const std::string& layout, const std::string& site) {
   std::string page = Read(templatePath);
-  Fill(page, "@LAYOUT@", Base64(Read(layout)));
+  const std::string rule = Read(layout);
+  // Older Chromes compile no larger module on the page's own thread: the first view would
+  // then fall back to the whole form.
+  if (rule.size() > 4096) throw std::runtime_error(layout + ": over 4 kB, which a page cannot compile at once");
+  Fill(page, "@LAYOUT@", Base64(rule));
   const std::vector<std::string> languages = zaf::i18n::Available();
   const std::string source(zaf::i18n::kSourceLanguage);
 

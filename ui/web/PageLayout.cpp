@@ -11,11 +11,12 @@
 // Valid until the next call.
 extern "C" EMSCRIPTEN_KEEPALIVE const double* zaf_lay_out(int width, int height, double ratio) {
   static double out[1 + 2 * 12];
-  const std::vector<zaf::ui::Piece> pieces = zaf::ui::LayOutMain(width, height, ratio);
+  std::array<zaf::ui::Piece, 2> parts;
+  const std::size_t count = zaf::ui::LayOutMain(width, height, ratio, parts);
   double* o = out;
-  *o++ = static_cast<double>(pieces.size());
-  for (std::size_t i = 0; i < pieces.size() && i < 2; ++i) {
-    const zaf::ui::Piece& p = pieces[i];
+  *o++ = static_cast<double>(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    const zaf::ui::Piece& p = parts[i];
     for (const double v : {p.board ? 1.0 : 0.0, double(p.form.left), double(p.form.top), double(p.form.width),
                            double(p.form.height), double(p.screen.left), double(p.screen.top), double(p.screen.right),
                            double(p.screen.bottom), p.fit.scale, p.fit.offsetX, p.fit.offsetY})
