@@ -44,7 +44,8 @@ class XServer {
  public:
   explicit XServer(const QString& screen = "1024x768x24") {
     xvfb_.setProgram("Xvfb");
-    xvfb_.setArguments({"-displayfd", "1", "-screen", "0", screen, "-nolisten", "tcp"});
+    // -noreset: the server keeps its keymap (below) when its last client leaves.
+    xvfb_.setArguments({"-displayfd", "1", "-noreset", "-screen", "0", screen, "-nolisten", "tcp"});
     xvfb_.setProcessChannelMode(QProcess::SeparateChannels);
     xvfb_.start();
     if (!xvfb_.waitForStarted(5000)) return;
@@ -55,6 +56,15 @@ class XServer {
       return out.contains('\n');
     }, 10s);
     display_ = ":" + QString::fromLatin1(out.trimmed());
+    // The names typed hold letters the server's US keymap lacks. For each, xdotool would
+    // bind a spare key for a moment, and a program that reads the keymap after the moment
+    // reads another letter, or none. Keys of their own, bound before any program starts,
+    // type them as any letter is typed.
+    QProcess keys;
+    keys.start("xmodmap", {"-display", display_, "-e", "keycode 248 = eacute Eacute", "-e",
+                           "keycode 230 = udoubleacute Udoubleacute", "-e", "keycode 222 = odoubleacute Odoubleacute",
+                           "-e", "keycode 219 = oacute Oacute"});
+    keys.waitForFinished(10000);
   }
   ~XServer() {
     xvfb_.terminate();
