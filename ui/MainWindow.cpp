@@ -2,6 +2,8 @@
 #include "MainWindow.h"
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 #include "Catalogue.h"
 #include "Session.h"
@@ -341,11 +343,21 @@ AccessNode MainWindow::describe() const {
   return window;
 }
 
+namespace {
+
+// The field a node of the description stands for, if it is one.
+std::optional<std::pair<int, int>> FieldOfNode(int id) {
+  if (id < kFieldNode || id >= kFieldNode + zaf::kFields) return std::nullopt;
+  const int item = id - kFieldNode;
+  return std::pair{item / zaf::kRows + 1, item % zaf::kRows + 1};
+}
+
+}  // namespace
+
 bool MainWindow::activate(int id) {
   if (covered_ && covered_()) return false;
-  if (id >= kFieldNode && id < kFieldNode + zaf::kFields) {
-    const int item = id - kFieldNode;
-    const int x = item / zaf::kRows + 1, y = item % zaf::kRows + 1;
+  if (const auto field = FieldOfNode(id)) {
+    const int x = field->first, y = field->second;
     if (!state_.boardShown()) return false;
     run([this, x, y] {
       focusField(x, y);
@@ -361,6 +373,10 @@ bool MainWindow::activate(int id) {
     return true;
   }
   return false;
+}
+
+void MainWindow::focusNode(int id) {
+  if (const auto field = FieldOfNode(id)) focusField(field->first, field->second);
 }
 
 void MainWindow::focusField(int x, int y) {

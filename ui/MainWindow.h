@@ -102,6 +102,8 @@ class MainWindow final : public Form, public zaf::Screen, public zaf::HiscoreVie
   bool activate(int id) override;
   // A reader's focus went to a field: the keyboard's cursor follows it.
   void focusField(int x, int y);
+  // A reader's focus went to node id of the description: on a field, as focusField.
+  void focusNode(int id);
   // Announcer: what happened, said by the session.
   void announce(const std::string& text) override { Form::announce(text); }
 

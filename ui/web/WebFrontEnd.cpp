@@ -436,9 +436,8 @@ void WebFrontEnd::accessAct(std::string_view window, int id, bool focus) {
   if (!main_ || !program_) return;
   if (window.empty()) {
     MainWindow& main = program_->main();
-    const int field = id - kFieldNode;
     if (!focus) main.activate(id);
-    else if (field >= 0 && field < zaf::kFields) main.focusField(field / zaf::kRows + 1, field % zaf::kRows + 1);
+    else main.focusNode(id);
     followCursor();
     return;
   }
