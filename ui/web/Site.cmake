@@ -1,6 +1,6 @@
 # Assembles the browser's site in SITE from the game's WebAssembly (GAME), the page's shell
-# (SHELL), the asset tool's files for the site (ART: vector pictures, the rules, the web app's
-# icons) and its data (DATA: the cues, the icon's drawing): static files only, every URL
+# (SHELL, its script in parts in SHELL/page), the asset tool's files for the site (ART: vector
+# pictures, the rules, the web app's icons) and its data (DATA: the cues, the icon's drawing): static files only, every URL
 # relative, so that any static host serves it. zaf_web_page has written index.html and the
 # manifests into SITE before.
 #   cmake -DSITE=... -DGAME=... -DSHELL=... -DART=... -DDATA=... -P Site.cmake
@@ -19,7 +19,16 @@ if(NOT manifests)
   message(FATAL_ERROR "Site.cmake: no manifest in ${SITE}")
 endif()
 list(APPEND core ${manifests})
-file(COPY_FILE ${SHELL}/zafirella.js ${SITE}/zafirella.js ONLY_IF_DIFFERENT)
+# The page's script: its parts by job, joined in this order into one file, so that the page
+# asks for one script.
+set(script "")
+foreach(part state canvas namebox system input menu reader start)
+  file(READ ${SHELL}/page/${part}.js text)
+  string(APPEND script "${text}")
+endforeach()
+file(WRITE ${SITE}/zafirella.js.new "${script}")
+file(COPY_FILE ${SITE}/zafirella.js.new ${SITE}/zafirella.js ONLY_IF_DIFFERENT)
+file(REMOVE ${SITE}/zafirella.js.new)
 foreach(f game.js game.wasm)
   file(COPY_FILE ${GAME}/${f} ${SITE}/${f} ONLY_IF_DIFFERENT)
 endforeach()
