@@ -19,7 +19,7 @@ case "$kind" in
   xvfb|xvfb:*)
     size=1280x1024
     [ "$kind" = xvfb ] || size=${kind#xvfb:}
-    Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$tmp/display" >"$tmp/server.out" 2>&1 & ;;
+    Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset 3>"$tmp/display" >"$tmp/server.out" 2>&1 & ;;
   *) echo "xserver.sh: unknown server $kind" >&2; exit 2 ;;
 esac
 server=$!
@@ -38,6 +38,15 @@ if [ -z "$n" ] || ! xrandr -q >/dev/null 2>&1; then
   kill "$server" 2>/dev/null
   exit 1
 fi
+
+# The names the tests type hold letters the server's US keymap lacks. For each, xdotool would
+# bind a spare key for a moment, and a program that reads the keymap after that moment (Wine,
+# late on a loaded machine) reads another letter, or none. Keys of their own, bound before any
+# program starts, type them as any letter is typed; -noreset keeps them when xmodmap leaves.
+# They go on punctuation keys of the main block, where a Hungarian keyboard has them: Wine
+# gives no character to a letter on a keycode outside the layouts it knows.
+xmodmap -e "keycode 47 = eacute Eacute" -e "keycode 51 = udoubleacute Udoubleacute" \
+        -e "keycode 34 = odoubleacute Odoubleacute" -e "keycode 21 = oacute Oacute" 2>/dev/null
 
 "$@"
 status=$?
