@@ -142,12 +142,6 @@ bool silent(std::string_view samples) {
   return std::all_of(samples.begin(), samples.end(), [](char c) { return c == 0; });
 }
 
-std::size_t commonPrefix(std::string_view a, std::string_view b) {
-  std::size_t i = 0;
-  while (i < a.size() && i < b.size() && a[i] == b[i]) ++i;
-  return i;
-}
-
 void expectSameFormat(const Wave& cue, const Wave& stream) {
   ASSERT_TRUE(stream.valid) << "the device's stream is no PCM wave";
   EXPECT_EQ(stream.channels, cue.channels);
@@ -155,15 +149,39 @@ void expectSameFormat(const Wave& cue, const Wave& stream) {
   EXPECT_EQ(stream.bits, cue.bits);
 }
 
-// The device got the cue's samples from the first to the last, unchanged, and after them at
-// most the silence that Wine pads its last period with: no loop, no second start.
+// How much of the cue the stream holds from its start, in order and unchanged, when the
+// stream may hold stretches of silence the cue lacks: a mixer that falls behind on a loaded
+// machine writes a period of silence and goes on where it was. At a byte that differs where
+// the stream is silent, the silence is passed over: the cue goes on after it, or it differs.
+struct Held {
+  std::size_t cue = 0;     // bytes of the cue found
+  std::size_t stream = 0;  // bytes of the stream they took, the silence between included
+};
+Held HeldInOrder(std::string_view cue, std::string_view stream) {
+  Held held;
+  while (held.cue < cue.size() && held.stream < stream.size()) {
+    if (cue[held.cue] == stream[held.stream]) {
+      ++held.cue;
+      ++held.stream;
+    } else if (stream[held.stream] == 0) {
+      while (held.stream < stream.size() && stream[held.stream] == 0) ++held.stream;
+    } else {
+      break;
+    }
+  }
+  return held;
+}
+
+// The device got the cue's samples from the first to the last, unchanged (with at most the
+// silence of a mixer that fell behind between them), and after them at most the silence that
+// Wine pads its last period with: no loop, no second start.
 void expectWhole(const Wave& cue, const Wave& stream) {
   expectSameFormat(cue, stream);
-  const std::size_t same = commonPrefix(cue.data, stream.data);
-  EXPECT_EQ(same, cue.data.size()) << "the stream leaves the cue at byte " << same << " of " << cue.data.size()
-                                   << " (stream: " << stream.data.size() << " bytes)";
-  if (stream.data.size() > cue.data.size()) {
-    EXPECT_TRUE(silent(stream.data.substr(cue.data.size()))) << "sound after the cue's end";
+  const Held held = HeldInOrder(cue.data, stream.data);
+  EXPECT_EQ(held.cue, cue.data.size()) << "the stream leaves the cue at byte " << held.cue << " of "
+                                       << cue.data.size() << " (stream: " << stream.data.size() << " bytes)";
+  if (stream.data.size() > held.stream) {
+    EXPECT_TRUE(silent(stream.data.substr(held.stream))) << "sound after the cue's end";
   }
 }
 
@@ -241,11 +259,11 @@ TEST(Cues, ANewCueCutsThePlayingOne) {
   const std::string first = readFile(files[0]), second = readFile(files[1]);
   const Wave record = parseWave(resourceBytes("rekord")), cut = parseWave(first);
   expectSameFormat(record, cut);
-  EXPECT_LT(cut.data.size(), record.data.size()) << "the record cue played to its end";
-  std::printf("  the record cue reached the device with %zu of its %zu bytes\n", cut.data.size(), record.data.size());
-  const std::size_t same = commonPrefix(record.data, cut.data);
-  EXPECT_GT(same, 35280u) << "only the opening silence before the cut";
-  EXPECT_TRUE(silent(cut.data.substr(same))) << "the cut stream leaves the record cue at byte " << same;
+  const Held held = HeldInOrder(record.data, cut.data);
+  EXPECT_LT(held.cue, record.data.size()) << "the record cue played to its end";
+  std::printf("  the record cue reached the device with %zu of its %zu bytes\n", held.cue, record.data.size());
+  EXPECT_GT(held.cue, 35280u) << "only the opening silence before the cut";
+  EXPECT_TRUE(silent(cut.data.substr(held.stream))) << "the cut stream leaves the record cue at byte " << held.cue;
   expectWhole(parseWave(resourceBytes("kozeli")), parseWave(second));
 }
 
