@@ -1,0 +1,144 @@
+// The schema and the queries, the same text for both databases; every value is bound.
+#include "Store.h"
+
+namespace zaf::server {
+namespace {
+
+constexpr int kSchemaVersion = 1;
+
+// Types both databases read alike: INTEGER is 32 bits in PostgreSQL, 64 in SQLite; BIGINT
+// holds the milliseconds.
+constexpr const char* kSchema[] = {
+    "CREATE TABLE IF NOT EXISTS zaf_schema (version INTEGER NOT NULL)",
+    // One row a run: made at its start, completed at its finish with the answer it got.
+    "CREATE TABLE IF NOT EXISTS runs ("
+    " run TEXT PRIMARY KEY,"
+    " hunt INTEGER NOT NULL,"
+    " player TEXT NOT NULL,"
+    " started BIGINT NOT NULL,"
+    " finished BIGINT,"
+    " name TEXT,"
+    " log TEXT,"
+    " digest TEXT,"
+    " score INTEGER,"
+    " place INTEGER,"
+    " counted INTEGER)",
+    "CREATE INDEX IF NOT EXISTS runs_started ON runs (started)",
+    // The day's table: a player's first finished run of each hunt, and no other.
+    "CREATE TABLE IF NOT EXISTS counted ("
+    " hunt INTEGER NOT NULL,"
+    " player TEXT NOT NULL,"
+    " run TEXT NOT NULL,"
+    " name TEXT NOT NULL,"
+    " score INTEGER NOT NULL,"
+    " finished BIGINT NOT NULL,"
+    " PRIMARY KEY (hunt, player))",
+    "CREATE INDEX IF NOT EXISTS counted_best ON counted (hunt, score DESC, finished, run)",
+};
+
+int Int(const Value& v) { return static_cast<int>(AsInt(v)); }
+
+}  // namespace
+
+Store::Store(Database& db) : db_(db) {
+  db_.setUp([](Session& s) {
+    for (const char* statement : kSchema) s.run(statement);
+    const Result version = s.run("SELECT max(version) FROM zaf_schema");
+    if (version.rows.empty() || IsNull(version.rows[0][0])) {
+      s.run("INSERT INTO zaf_schema (version) VALUES ($1)", {std::int64_t{kSchemaVersion}});
+    } else if (AsInt(version.rows[0][0]) > kSchemaVersion) {
+      throw DatabaseError("the database was made by a newer server (schema " + AsText(version.rows[0][0]) + ")");
+    }
+  });
+}
+
+void Store::startRun(const std::string& run, int hunt, const std::string& player, std::int64_t startedMs) {
+  db_.write([&](Session& s) {
+    s.run("INSERT INTO runs (run, hunt, player, started) VALUES ($1, $2, $3, $4)",
+          {run, std::int64_t{hunt}, player, startedMs});
+  });
+}
+
+std::optional<RunRecord> Store::findRun(const std::string& run) {
+  std::optional<RunRecord> found;
+  db_.read([&](Session& s) {
+    const Result r = s.run(
+        "SELECT hunt, player, started, finished, digest, score, place, counted FROM runs WHERE run = $1", {run});
+    if (r.rows.empty()) return;
+    const Row& row = r.rows[0];
+    RunRecord rec;
+    rec.hunt = Int(row[0]);
+    rec.player = AsText(row[1]);
+    rec.startedMs = AsInt(row[2]);
+    rec.finished = !IsNull(row[3]);
+    if (rec.finished) {
+      rec.digest = AsText(row[4]);
+      rec.answer = {static_cast<std::int32_t>(AsInt(row[5])), Int(row[6]), AsInt(row[7]) != 0};
+    }
+    found = std::move(rec);
+  });
+  return found;
+}
+
+Store::Finished Store::finishRun(const Finish& f) {
+  Finished out;
+  db_.write([&](Session& s) {
+    out = {};
+    // Whoever sets finished first finishes the run; a finish racing it changes no row.
+    const Result claimed = s.run(
+        "UPDATE runs SET finished = $1, name = $2, log = $3, digest = $4, score = $5"
+        " WHERE run = $6 AND hunt = $7 AND player = $8 AND finished IS NULL",
+        {f.finishedMs, f.name, f.log, f.digest, std::int64_t{f.score}, f.run, std::int64_t{f.hunt}, f.player});
+    if (claimed.changed != 1) return;
+    // The first finished run of the player's day counts; the key refuses a second.
+    const Result inserted = s.run(
+        "INSERT INTO counted (hunt, player, run, name, score, finished) VALUES ($1, $2, $3, $4, $5, $6)"
+        " ON CONFLICT (hunt, player) DO NOTHING",
+        {std::int64_t{f.hunt}, f.player, f.run, f.name, std::int64_t{f.score}, f.finishedMs});
+    const Result above =
+        s.run("SELECT count(*) FROM counted WHERE hunt = $1 AND score > $2", {std::int64_t{f.hunt}, std::int64_t{f.score}});
+    out.answer = {f.score, 1 + Int(above.rows.at(0).at(0)), inserted.changed == 1};
+    s.run("UPDATE runs SET place = $1, counted = $2 WHERE run = $3",
+          {std::int64_t{out.answer.place}, std::int64_t{out.answer.counted ? 1 : 0}, f.run});
+    out.recorded = true;
+  });
+  if (!out.recorded) out.before = findRun(f.run);
+  return out;
+}
+
+DayTable Store::table(int hunt, const std::string* player) {
+  DayTable t;
+  db_.read([&](Session& s) {
+    t = {};
+    const Result best = s.run(
+        "SELECT name, score FROM counted WHERE hunt = $1 ORDER BY score DESC, finished, run LIMIT $2",
+        {std::int64_t{hunt}, std::int64_t{kBest}});
+    for (std::size_t i = 0; i < best.rows.size(); ++i) {
+      const auto score = static_cast<std::int32_t>(AsInt(best.rows[i][1]));
+      // Equal scores share a place; the list holds every run above its own.
+      const int place = i > 0 && t.best.back().score == score ? t.best.back().place : static_cast<int>(i) + 1;
+      t.best.push_back({place, AsText(best.rows[i][0]), score});
+    }
+    if (!player) return;
+    const Result own = s.run("SELECT name, score FROM counted WHERE hunt = $1 AND player = $2", {std::int64_t{hunt}, *player});
+    if (own.rows.empty()) return;
+    const auto score = static_cast<std::int32_t>(AsInt(own.rows[0][1]));
+    const Result above =
+        s.run("SELECT count(*) FROM counted WHERE hunt = $1 AND score > $2", {std::int64_t{hunt}, std::int64_t{score}});
+    t.player = Placed{1 + Int(above.rows.at(0).at(0)), AsText(own.rows[0][0]), score};
+  });
+  return t;
+}
+
+void Store::purge(std::int64_t nowMs, int currentHunt) {
+  db_.write([&](Session& s) {
+    s.run("DELETE FROM runs WHERE started < $1", {nowMs - std::int64_t{kRunDays} * 86'400'000});
+    s.run("DELETE FROM counted WHERE hunt < $1", {std::int64_t{currentHunt - kTableDays}});
+  });
+}
+
+void Store::ping() {
+  db_.read([](Session& s) { s.run("SELECT 1"); });
+}
+
+}  // namespace zaf::server
