@@ -29,10 +29,16 @@ struct Date {
 // Hunt 1 is 2026-12-01; each later day is one more. A day before it gives 0 or less; an
 // invalid date (2026-02-30) gives std::nullopt.
 std::optional<int> HuntNumber(const Date& date);
-// The date of hunt number (number >= 1).
+// The date of hunt number (number >= 1, its year no later than 32767).
 Date HuntDate(int number);
 // The seed hunt number's island is dealt from: Random(HuntSeed(n)), then Game::newGame. Pinned
 // by tests for the first hunts: never change it without raising kSeedVersion.
+// Version 1: the first output of SplitMix64 (S. Vigna) started from 0x7A61662D68756E74
+// ("zaf-hunt" in ASCII) + n, modulo 2^64:
+//   z = 0x7A61662D68756E74 + n + 0x9E3779B97F4A7C15
+//   z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9
+//   z = (z ^ (z >> 27)) * 0x94D049BB133111EB
+//   seed = z ^ (z >> 31)
 std::uint64_t HuntSeed(int number);
 
 // One thing the player did, or the clock did, in a run; ms counts from the deal (the moment
@@ -90,11 +96,14 @@ enum class Fault : std::uint8_t {
 std::string_view FaultText(Fault fault);
 
 // The clock's tolerances (rules version 1). Running time is the time since the deal without
-// the paused spans. The k-th tick comes at running time k * 1000 ms or later, kTickEarlyMs
-// early at most (a timer may fire a little early); and at every event the ticks so far are
-// at least (running time - kTickLateMs) / 1000, rounded down: a front end delivers the ticks
-// that fell due before it handles a reveal, so only a tick that is due but not yet fired may
-// be missing.
+// the paused spans, with a resume starting a fresh second: at a resume the running time is
+// set to 1000 ms times the ticks so far, as the front end's timer starts over and the part
+// of a second before the pause never becomes a tick. The k-th tick comes at running time
+// k * 1000 ms or later, kTickEarlyMs early at most (a timer may fire a little early); and at
+// every event the ticks before it are at least (running time - kTickLateMs) / 1000, rounded
+// down: a front end delivers the ticks that fell due before it handles a reveal, so only a
+// tick that is due but not yet fired may be missing (and a tick is less than a second late).
+// Reveals and ticks only while the clock runs; it runs from the deal on.
 inline constexpr std::int64_t kTickEarlyMs = 50;
 inline constexpr std::int64_t kTickLateMs = 1000;
 
@@ -108,10 +117,16 @@ struct Replayed {
   Totals totals;                // the counters after the last event taken
   std::int64_t runningMs = 0;   // running time at the last event taken
   std::int64_t lastMs = 0;      // ms of the last event taken
-  std::vector<int> arrowsPerBag;  // hints revealed while each bag was hidden, bag 1 first
+  // Hints revealed while each bag was hidden, bag 1 first: one entry per bag the rules
+  // counted (totals.BagCount), the bags found and then the one still hunted, if any.
+  std::vector<int> arrowsPerBag;
+  int bagsFound = 0;            // treasures revealed, the 25th included
   bool ok() const { return fault == Fault::None; }
 };
-// Deals hunt log.hunt's island and plays the events through the rules, checking each.
+// Deals hunt log.hunt's island and plays the events through the rules, checking each. The
+// log as a whole first (UnknownRules, NotAHunt at step 0), then each event: AfterTheEnd,
+// TimeBackwards, then what its kind allows, TicksMissing last. A refused event changes
+// nothing: the result stands as after the event before it.
 Replayed Replay(const RunLog& log);
 
 }  // namespace zaf::hunt
