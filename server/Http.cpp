@@ -3,6 +3,8 @@
 
 #include <httplib.h>
 
+#include <sys/socket.h>
+
 #include <iostream>
 
 namespace zaf::server {
@@ -36,6 +38,14 @@ std::string ForwardedFor(const httplib::Request& req) {
   return first == std::string::npos ? std::string() : last.substr(first, end - first + 1);
 }
 
+// httplib's server as Debian builds it listens with a backlog of 5: clients that connect at
+// once beyond that wait for their SYN's retry, a second later. The listening socket is
+// widened once it is bound.
+class Server final : public httplib::Server {
+ public:
+  void widenBacklog() { ::listen(svr_sock_, SOMAXCONN); }
+};
+
 }  // namespace
 
 struct HttpServer::Impl {
@@ -46,7 +56,7 @@ struct HttpServer::Impl {
   RateLimiter& limiter;
   Clock& clock;
   const Site* site;
-  httplib::Server server;
+  Server server;
 };
 
 HttpServer::HttpServer(const Options& options, Api& api, RateLimiter& limiter, Clock& clock, const Site* site)
@@ -125,8 +135,9 @@ HttpServer::~HttpServer() = default;
 int HttpServer::bind() {
   auto& s = impl_->server;
   const int port = impl_->options.port;
-  if (port == 0) return s.bind_to_any_port(impl_->options.bind);
-  return s.bind_to_port(impl_->options.bind, port) ? port : -1;
+  const int bound = port == 0 ? s.bind_to_any_port(impl_->options.bind) : s.bind_to_port(impl_->options.bind, port) ? port : -1;
+  if (bound > 0) s.widenBacklog();
+  return bound;
 }
 
 void HttpServer::run() { impl_->server.listen_after_bind(); }

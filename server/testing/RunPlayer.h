@@ -1,7 +1,6 @@
-// A run of a day's hunt played as a person plays it (thinking a moment before each reveal,
-// following the arrows more or less closely, now and then stopping the clock to read the
-// rules), with the log the game records of it and the score the rules gave: a log the
-// server must take, and the score it must answer, found without the server's replay.
+// A whole run of a day's hunt: the headless player on the hunt's recording table, with the
+// log the game records of it and the score the rules gave on the live game: a log the server
+// must take, and the score it must answer, found without the server's replay.
 #pragma once
 
 #include <cstdint>
