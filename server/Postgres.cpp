@@ -123,8 +123,17 @@ class Postgres final : public Database {
   void write(const std::function<void(Session&)>& work) override {
     inTransaction(work, [](Connection&) {});
   }
+  // Reads run as single statements, each on its own snapshot: what a table shows needs no
+  // more, and a transaction would cost two more round trips.
   void read(const std::function<void(Session&)>& work) override {
-    inTransaction(work, [](Connection& c) { c.exec("SET TRANSACTION READ ONLY"); });
+    auto connection = take();
+    try {
+      work(*connection);
+    } catch (...) {
+      giveBack(std::move(connection));
+      throw;
+    }
+    giveBack(std::move(connection));
   }
   void setUp(const std::function<void(Session&)>& work) override {
     // Two processes starting on an empty database would both create the tables: the second

@@ -1,6 +1,8 @@
 // SQLite in WAL mode: one writer thread commits the writes of all the requests waiting for it
 // in one transaction, each in a savepoint of its own, so that one flush of the log makes many
-// finishes durable at once; reads run beside it on pooled connections of their own.
+// finishes durable at once; reads run beside it on pooled connections of their own; a thread
+// of its own copies the log back into the database (the checkpoint), so that no request
+// waits for that copy.
 #include <sqlite3.h>
 
 #include <condition_variable>
@@ -42,6 +44,7 @@ class Connection final : public Session {
     }
   }
   bool inTransaction() const { return sqlite3_get_autocommit(db_) == 0; }
+  sqlite3* handle() const { return db_; }
 
   Result run(std::string_view sql, std::initializer_list<Value> params) override {
     sqlite3_stmt* statement = prepared(sql);
@@ -121,7 +124,13 @@ class Sqlite final : public Database {
     // killed process loses nothing committed in WAL mode even with NORMAL). The flush is
     // shared by every request the batch holds.
     writer_.exec("PRAGMA synchronous = FULL");
+    // The writer never checkpoints: it hands that to the checkpoint thread once the log holds
+    // kCheckpointPages pages.
+    writer_.exec("PRAGMA wal_autocheckpoint = 0");
+    sqlite3_wal_hook(writer_.handle(), &Sqlite::logGrew, this);
+    checkpointer_ = std::make_unique<Connection>(path_, SQLITE_OPEN_READWRITE);
     thread_ = std::thread([this] { writeLoop(); });
+    checkpointThread_ = std::thread([this] { checkpointLoop(); });
   }
   ~Sqlite() override {
     {
@@ -130,6 +139,12 @@ class Sqlite final : public Database {
     }
     queueReady_.notify_all();
     thread_.join();
+    {
+      std::lock_guard lock(checkpointMutex_);
+      checkpointStop_ = true;
+    }
+    checkpointWanted_.notify_all();
+    checkpointThread_.join();
   }
 
   void write(const std::function<void(Session&)>& work) override {
@@ -178,6 +193,36 @@ class Sqlite final : public Database {
     const std::function<void(Session&)>* work;
     std::promise<void> done;
   };
+
+  static constexpr int kCheckpointPages = 1000;
+
+  // Called by SQLite on the writer's thread after each commit, with the log's size in pages.
+  static int logGrew(void* self, sqlite3*, const char*, int pages) {
+    if (pages >= kCheckpointPages) {
+      auto* me = static_cast<Sqlite*>(self);
+      {
+        std::lock_guard lock(me->checkpointMutex_);
+        me->checkpointDue_ = true;
+      }
+      me->checkpointWanted_.notify_one();
+    }
+    return SQLITE_OK;
+  }
+
+  void checkpointLoop() {
+    std::unique_lock lock(checkpointMutex_);
+    while (true) {
+      checkpointWanted_.wait(lock, [&] { return checkpointStop_ || checkpointDue_; });
+      if (checkpointStop_) return;
+      checkpointDue_ = false;
+      lock.unlock();
+      // PASSIVE: copies what no reader still needs, beside the writer and the readers. Once
+      // all of it is copied, the writer starts the log over from its beginning.
+      int logPages = 0, copied = 0;
+      sqlite3_wal_checkpoint_v2(checkpointer_->handle(), nullptr, SQLITE_CHECKPOINT_PASSIVE, &logPages, &copied);
+      lock.lock();
+    }
+  }
 
   void giveBack(std::unique_ptr<Connection> connection) {
     std::lock_guard lock(poolMutex_);
@@ -246,6 +291,11 @@ class Sqlite final : public Database {
   std::deque<Job*> queue_;
   bool stopping_ = false;
   std::thread thread_;
+  std::unique_ptr<Connection> checkpointer_;
+  std::mutex checkpointMutex_;
+  std::condition_variable checkpointWanted_;
+  bool checkpointDue_ = false, checkpointStop_ = false;
+  std::thread checkpointThread_;
 };
 
 }  // namespace

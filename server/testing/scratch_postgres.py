@@ -27,7 +27,7 @@ class ScratchPostgres:
     def __init__(self, max_connections=100):
         self.bin = bin_dir()
         if not self.bin:
-            raise FileNotFoundError("PostgreSQL's initdb is not installed (scripts/deps/server-test.txt)")
+            raise FileNotFoundError("PostgreSQL's initdb is not installed (scripts/deps/server-test.norec.txt)")
         self.root = tempfile.mkdtemp(prefix="zaf-pg-")
         self.data = os.path.join(self.root, "data")
         self.socket = os.path.join(self.root, "socket")
