@@ -14,6 +14,8 @@ Serves the daily hunt's API (and the built page with --site) over HTTP.
   --site DIR           serve the built page from DIR (build/web/site)
   --database URI       keep the records in PostgreSQL (postgresql://user@host/db); keep the
                        password out of the command line, in ~/.pgpass or PGPASSFILE
+ --replica URI        read the day's tables from this streaming replica of --database
+                       (a hot standby); everything else goes to --database
   --bind ADDR          the address to listen on (default 127.0.0.1)
   --threads N          connections served at once (default 128)
   --connections N      PostgreSQL connections of this process (default 16)
@@ -53,6 +55,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     else if (a == "--data") o.data = v;
     else if (a == "--site") o.site = v;
     else if (a == "--database") o.database = v;
+    else if (a == "--replica") o.replica = v;
     else if (a == "--bind") o.bind = v;
     else if (a == "--threads") ok = Number(v, o.threads) && o.threads >= 1 && o.threads <= 4096;
     else if (a == "--connections") ok = Number(v, o.connections) && o.connections >= 1 && o.connections <= 1000;
@@ -70,6 +73,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
   }
   if (o.port < 0) error = "--port is required";
   else if (o.data.empty()) error = "--data is required";
+  else if (!o.replica.empty() && o.database.empty()) error = "--replica needs --database";
   if (!error.empty()) return std::nullopt;
   return o;
 }

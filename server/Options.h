@@ -13,6 +13,7 @@ struct Options {
   std::string data;          // the folder of the key and of SQLite's file
   std::string site;          // empty: no page served
   std::string database;      // a PostgreSQL URI or connection string; empty: SQLite in data
+  std::string replica;       // a standby of database that the day's tables are read from
   int threads = 128;         // connections served at once
   int connections = 16;      // PostgreSQL connections of this process
   double rateLimit = 10;     // API requests a second per address; 0: none

@@ -40,7 +40,7 @@ int Int(const Value& v) { return static_cast<int>(AsInt(v)); }
 
 }  // namespace
 
-Store::Store(Database& db) : db_(db) {
+Store::Store(Database& db, Database* tables) : db_(db), tables_(tables ? *tables : db) {
   db_.setUp([](Session& s) {
     for (const char* statement : kSchema) s.run(statement);
     const Result version = s.run("SELECT max(version) FROM zaf_schema");
@@ -108,7 +108,7 @@ Store::Finished Store::finishRun(const Finish& f) {
 
 DayTable Store::table(int hunt, const std::string* player) {
   DayTable t;
-  db_.read([&](Session& s) {
+  tables_.read([&](Session& s) {
     t = {};
     const Result best = s.run(
         "SELECT name, score FROM counted WHERE hunt = $1 ORDER BY score DESC, finished, run LIMIT $2",
@@ -139,6 +139,7 @@ void Store::purge(std::int64_t nowMs, int currentHunt) {
 
 void Store::ping() {
   db_.read([](Session& s) { s.run("SELECT 1"); });
+  if (&tables_ != &db_) tables_.read([](Session& s) { s.run("SELECT 1"); });
 }
 
 }  // namespace zaf::server

@@ -60,7 +60,9 @@ struct DayTable {
 class Store {
  public:
   // Makes the tables when the database has none; refuses a database a newer server made.
-  explicit Store(Database& db);
+  // tables, when given, is a replica of db that the day's tables are read from: it may lag
+  // behind by what the replication has not yet carried over. Everything else uses db.
+  explicit Store(Database& db, Database* tables = nullptr);
 
   void startRun(const std::string& run, int hunt, const std::string& player, std::int64_t startedMs);
   std::optional<RunRecord> findRun(const std::string& run);
@@ -82,6 +84,7 @@ class Store {
 
  private:
   Database& db_;
+  Database& tables_;
 };
 
 }  // namespace zaf::server

@@ -76,7 +76,7 @@ int Serve(const Options& options) {
   }
   const Signer signer = Signer::ForDataFolder(data);
   std::unique_ptr<Clock> clock = options.clockFile.empty() ? SystemClock() : FileClock(options.clockFile);
-  std::unique_ptr<Database> db;
+  std::unique_ptr<Database> db, replica;
   std::string where;
   if (options.database.empty()) {
     const auto file = data / "hunt.sqlite";
@@ -85,8 +85,12 @@ int Serve(const Options& options) {
   } else {
     db = OpenPostgres(options.database, options.connections);
     where = "PostgreSQL";
+    if (!options.replica.empty()) {
+      replica = OpenPostgres(options.replica, options.connections);
+      where += ", the tables read from its replica";
+    }
   }
-  Store store(*db);
+  Store store(*db, replica.get());
   Api api(store, signer, *clock, std::string(db->kind()));
   RateLimiter limiter(options.rateLimit, options.burst);
   std::unique_ptr<Site> site;

@@ -24,7 +24,9 @@ def bin_dir():
 class ScratchPostgres:
     USER = "zafirella"
 
-    def __init__(self, max_connections=100):
+    def __init__(self, max_connections=100, primary=None):
+        """A new cluster, or with primary a streaming replica of that one (a hot standby, made
+        by pg_basebackup over the primary's socket)."""
         self.bin = bin_dir()
         if not self.bin:
             raise FileNotFoundError("PostgreSQL's initdb is not installed (scripts/deps/server-test.norec.txt)")
@@ -39,10 +41,15 @@ class ScratchPostgres:
                 os.chown(path, nobody.pw_uid, nobody.pw_gid)
             self.as_user = ["setpriv", f"--reuid={nobody.pw_uid}", f"--regid={nobody.pw_gid}", "--clear-groups", "--"]
         env = dict(os.environ, LC_ALL="C")
-        self._run([os.path.join(self.bin, "initdb"), "-D", self.data, "-U", self.USER, "-A", "trust",
-                   "-E", "UTF8", "--no-instructions"], env)
+        if primary:
+            # -R writes the standby's signal file and its connection to the primary.
+            self._run([os.path.join(self.bin, "pg_basebackup"), "-D", self.data, "-R", "-X", "stream", "-c", "fast",
+                       "-d", primary.uri], env)
+        else:
+            self._run([os.path.join(self.bin, "initdb"), "-D", self.data, "-U", self.USER, "-A", "trust",
+                       "-E", "UTF8", "--no-instructions"], env)
         options = f"-k {self.socket} -c listen_addresses='' -c max_connections={max_connections}"
-        # -w waits until the server takes connections.
+        # -w waits until the server takes connections (a standby: read-only ones).
         self._run([os.path.join(self.bin, "pg_ctl"), "-D", self.data, "-o", options, "-l",
                    os.path.join(self.root, "log"), "-w", "-t", "120", "start"], env)
         self.uri = f"postgresql://{self.USER}@/postgres?host={self.socket}"

@@ -120,6 +120,38 @@ class TwoProcesses(ScaleTest):
         scores = sorted([r["score"] for r in runs] + [extra["score"]] * 2, reverse=True)
         self.assertEqual([e["score"] for e in table_a.json["best"]], scores[:10])
 
+        # A third process reads the tables from a streaming replica: once the replica has
+        # caught up, they are the same; its starts and finishes go to the primary.
+        standby = harness.scratch_postgres.ScratchPostgres(primary=backend.pg)
+        try:
+            c = Server(self.folder.sub("data"), self.clock, backend.database,
+                       extra=("--replica", standby.uri)).start()
+            self.servers.append(c)
+            self.assertEqual(self.replica_table(c, hunt, p, deadline=120), table_a.json)
+            s = c.client().start(hunt, player_id(602)).json
+            self.clock.advance(extra["last_ms"] + 1000)
+            r = c.client().finish(s["run"], s["token"], "Harmadik", extra["log"])
+            self.assertEqual((r.status, r.json["counted"]), (200, True), r)
+            self.assertEqual(self.replica_table(c, hunt, player_id(602), deadline=120)["player"]["name"], "Harmadik")
+        finally:
+            for server in self.servers[2:]:
+                server.stop()  # before its database goes
+            standby.stop()
+
+    def replica_table(self, server, hunt, player, deadline):
+        """The table as the replica shows it once it holds the primary's, or the last one read."""
+        import time
+        want = self.backend_table(hunt, player)
+        end = time.monotonic() + deadline
+        while True:
+            got = server.client().table(hunt, player).json
+            if got == want or time.monotonic() > end:
+                return got
+            time.sleep(0.05)  # a poll for the replication's progress, not a wait for a fixed time
+
+    def backend_table(self, hunt, player):
+        return self.servers[0].client().table(hunt, player).json
+
 
 class Durability(ScaleTest):
     def test_sigkill_under_load(self):
