@@ -128,7 +128,8 @@ Reply Api::finish(std::string_view body) {
   if (!IsRecordName(name))
     return Refused(400, "the name cannot stand in the table: at most " + std::to_string(kHiscoreNameMax) +
                             " characters, each one Windows-1250 holds, and no control characters");
-  if (static_cast<std::size_t>(std::count(text.begin(), text.end(), ' ')) > Limits::kEvents)
+  // "zr1 N" and then a space before each event.
+  if (static_cast<std::size_t>(std::count(text.begin(), text.end(), ' ')) > Limits::kEvents + 1)
     return Refused(400, "the log holds more than " + std::to_string(Limits::kEvents) + " events");
   const auto read = hunt::ReadLog(text, Limits::kEvents);
   if (!read.log) return Refused(400, "the log cannot be read: " + read.error);

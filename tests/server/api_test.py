@@ -228,12 +228,15 @@ class BadInput(BackendTest):
 
         start, fin = "/api/hunt/start", "/api/hunt/finish"
         head = f"zr1 {TODAY} "
-        too_many = head + " ".join(f"t{1000 * (i + 1)}" for i in range(30_001))
+        most = head + " ".join(f"t{1000 * (i + 1)}" for i in range(30_000))
+        too_many = most + " t30001000"
         cases = [
             ("a body over the size limit", start, "x" * (600 * 1024), 413, "larger than"),
             ("malformed JSON", start, '{"hunt": 18, "player": ', 400, "not JSON"),
             ("not UTF-8", start, b'{"hunt": 18, "player": "\xff\xfe"}', 400, "not JSON"),
             ("a JSON array", start, "[18]", 400, "not a JSON object"),
+            ("deeply nested arrays", start, "[" * 200_000 + "]" * 200_000, 400, "not a JSON object"),
+            ("deeply nested objects", start, '{"a":' * 80_000 + "1" + "}" * 80_000, 400, '"hunt" is missing'),
             ("no body", start, "", 400, "not JSON"),
             ("the hunt as text", start, {"hunt": "18", "player": player_id(1)}, 400, '"hunt" is not a whole number'),
             ("the hunt as a fraction", start, {"hunt": 18.5, "player": player_id(1)}, 400, '"hunt" is not a whole number'),
@@ -255,6 +258,7 @@ class BadInput(BackendTest):
             ("a field far off the board", fin, finish(log=head + "r500.300.5"), 400, "cannot be read"),
             ("a field off the board", fin, finish(log=head + "r500.23.5"), 422, "off the board"),
             ("a field at row 0", fin, finish(log=head + "r500.5.0"), 422, "off the board"),
+            ("the most events a log may hold", fin, finish(log=most), 422, "has not ended"),
             ("too many events", fin, finish(log=too_many), 400, "more than 30000 events"),
             ("a table of no hunt", "/api/hunt/abc/table", None, 400, "not a number"),
             ("a table of hunt 0", "/api/hunt/0/table", None, 400, "not a number"),

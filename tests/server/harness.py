@@ -133,6 +133,7 @@ class Server:
         self.args += list(extra)
         self.proc = None
         self.port = None
+        self.errors = []
 
     def start(self):
         self.proc = subprocess.Popen(self.args, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
@@ -142,8 +143,8 @@ class Server:
             raise RuntimeError(f"the server did not start: {line}{self.proc.stderr.read()}")
         self.port = int(line.split("http://")[1].split("/")[0].rsplit(":", 1)[1])
         # Its later output is read away so that a full pipe never blocks it.
-        self.errors = []
-        threading.Thread(target=lambda: self.errors.extend(self.proc.stderr), daemon=True).start()
+        self.reader = threading.Thread(target=self.errors.extend, args=(self.proc.stderr,), daemon=True)
+        self.reader.start()
         return self
 
     def client(self):
@@ -152,15 +153,23 @@ class Server:
     def kill(self):
         self.proc.send_signal(signal.SIGKILL)
         self.proc.wait(timeout=60)
+        self.proc = None
 
     def stop(self):
-        if self.proc and self.proc.poll() is None:
+        """Stops it with SIGTERM; raises when it ended otherwise than cleanly (a crash, a
+        sanitizer's report) and was not killed on purpose."""
+        if not self.proc:
+            return
+        if self.proc.poll() is None:
             self.proc.send_signal(signal.SIGTERM)
             try:
                 self.proc.wait(timeout=60)
             except subprocess.TimeoutExpired:
                 self.kill()
-        return self.proc.returncode if self.proc else None
+                return
+        self.reader.join(timeout=30)
+        if self.proc.returncode not in (0, -signal.SIGKILL):
+            raise AssertionError(f"the server ended with {self.proc.returncode}: {''.join(self.errors)[-4000:]}")
 
 
 class SqliteBackend:
