@@ -462,5 +462,28 @@ class Keys(HttpTest):
         self.assertIn("chmod 600", str(caught.exception))
 
 
+class Retention(HttpTest):
+    """Runs are forgotten 30 days after their start, a day's table 365 days after the day."""
+
+    def test_old_records_go(self):
+        server = self.serve()
+        api = server.client()
+        run = recorded_runs(TODAY)[10]
+        s = api.start(TODAY, player_id(1)).json
+        self.clock.advance(run["last_ms"] + 1000)
+        answer = api.finish(s["run"], s["token"], "Régi", run["log"])
+        self.assertEqual(answer.status, 200, answer)
+        server.stop()
+        # Each start forgets what is due; in between, the server does so every hour.
+        for days, resent, best in [(29, 200, 1), (31, 404, 1), (366, 404, 0)]:
+            with self.subTest(days=days):
+                self.clock.set(NOON + days * DAY_MS)
+                again = self.serve()
+                api = again.client()
+                self.assertEqual(api.finish(s["run"], s["token"], "Régi", run["log"]).status, resent)
+                self.assertEqual(len(api.table(TODAY).json["best"]), best)
+                again.stop()
+
+
 if __name__ == "__main__":
     harness.main()

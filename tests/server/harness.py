@@ -134,6 +134,7 @@ class Server:
         self.proc = None
         self.port = None
         self.errors = []
+        self.clients = []
 
     def start(self):
         self.proc = subprocess.Popen(self.args, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
@@ -148,7 +149,11 @@ class Server:
         return self
 
     def client(self):
-        return Client(self.port)
+        """A client of this server, closed when the server stops (a kept-alive connection left
+        open holds a worker of the server for its keep-alive time)."""
+        c = Client(self.port)
+        self.clients.append(c)
+        return c
 
     def kill(self):
         self.proc.send_signal(signal.SIGKILL)
@@ -158,6 +163,8 @@ class Server:
     def stop(self):
         """Stops it with SIGTERM; raises when it ended otherwise than cleanly (a crash, a
         sanitizer's report) and was not killed on purpose."""
+        for c in self.clients:
+            c.close()
         if not self.proc:
             return
         if self.proc.poll() is None:
