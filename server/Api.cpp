@@ -139,19 +139,21 @@ Reply Api::finish(std::string_view body) {
                             std::to_string(ticket->hunt));
 
   try {
-    const std::int64_t now = clock_.nowMs();
-    const auto record = store_.findRun(run);
-    if (!record) return Refused(404, "there is no such run (runs are kept for " + std::to_string(kRunDays) + " days)");
-    if (record->player != ticket->player || record->hunt != ticket->hunt)
-      return Refused(403, "the token belongs to another run");
-    // The same finish sent again (its answer lost on the way) gets the same answer.
+    // The start's time is the ticket's, signed by this server: the run's row is read only when
+    // the finish cannot be recorded, to say why.
+    const std::int64_t elapsed = clock_.nowMs() - ticket->startedMs;
     const std::string digest = Sha256Hex(name + "\n" + text);
-    const auto again = [&](const RunRecord& r) {
-      return r.digest == digest ? Answered(r.answer) : Refused(409, "the run was finished already, with another name or log");
+    const auto stored = [&](const std::optional<RunRecord>& r, Reply otherwise) {
+      if (!r) return Refused(404, "there is no such run (runs are kept for " + std::to_string(kRunDays) + " days)");
+      if (r->player != ticket->player || r->hunt != ticket->hunt) return Refused(403, "the token belongs to another run");
+      // The same finish sent again (its answer lost on the way) gets the same answer.
+      if (r->finished)
+        return r->digest == digest ? Answered(r->answer)
+                                   : Refused(409, "the run was finished already, with another name or log");
+      return otherwise;
     };
-    if (record->finished) return again(*record);
-    const std::int64_t elapsed = now - record->startedMs;
-    if (elapsed > Limits::kRunLifetimeMs) return Refused(422, "the run was started more than a day ago");
+    if (elapsed > Limits::kRunLifetimeMs)
+      return stored(store_.findRun(run), Refused(422, "the run was started more than a day ago"));
 
     const hunt::Replayed replayed = hunt::Replay(log);
     if (!replayed.ok())
@@ -163,10 +165,9 @@ Reply Api::finish(std::string_view body) {
                               Seconds(replayed.lastMs) + ", the server started it " + Seconds(elapsed) + " before");
 
     const auto done = store_.finishRun(
-        {run, ticket->hunt, ticket->player, name, text, digest, replayed.score, now});
+        {run, ticket->hunt, ticket->player, name, text, digest, replayed.score, ticket->startedMs + elapsed});
     if (done.recorded) return Answered(done.answer);
-    if (done.before && done.before->finished) return again(*done.before);
-    return Refused(404, "there is no such run");
+    return stored(done.before, Refused(409, "the run changed while it was finished: send it again"));
   } catch (const DatabaseError& e) {
     return DatabaseDown(e);
   }

@@ -47,7 +47,10 @@ class Database {
   // Runs work in one transaction, committed to disk (the write-ahead log flushed) before this
   // returns; an exception out of work rolls back what it did and comes out here.
   virtual void write(const std::function<void(Session&)>& work) = 0;
-  // Runs work's reads, each seeing what was committed when it ran.
+  // One statement alone, durable when it returns as write's work is (and in PostgreSQL
+  // without the round trips of BEGIN and COMMIT).
+  virtual Result writeOne(std::string_view sql, std::initializer_list<Value> params) = 0;
+  // Runs work's reads, each statement seeing what was committed when it ran.
   virtual void read(const std::function<void(Session&)>& work) = 0;
   // Runs work once while no other process sets up the same database (schema creation).
   virtual void setUp(const std::function<void(Session&)>& work) = 0;

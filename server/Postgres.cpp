@@ -123,6 +123,11 @@ class Postgres final : public Database {
   void write(const std::function<void(Session&)>& work) override {
     inTransaction(work, [](Connection&) {});
   }
+  Result writeOne(std::string_view sql, std::initializer_list<Value> params) override {
+    Result result;
+    read([&](Session& s) { result = s.run(sql, params); });
+    return result;
+  }
   // Reads run as single statements, each on its own snapshot: what a table shows needs no
   // more, and a transaction would cost two more round trips.
   void read(const std::function<void(Session&)>& work) override {

@@ -1,6 +1,8 @@
 // The schema and the queries, the same text for both databases; every value is bound.
 #include "Store.h"
 
+#include <algorithm>
+
 namespace zaf::server {
 namespace {
 
@@ -53,10 +55,8 @@ Store::Store(Database& db, Database* tables) : db_(db), tables_(tables ? *tables
 }
 
 void Store::startRun(const std::string& run, int hunt, const std::string& player, std::int64_t startedMs) {
-  db_.write([&](Session& s) {
-    s.run("INSERT INTO runs (run, hunt, player, started) VALUES ($1, $2, $3, $4)",
-          {run, std::int64_t{hunt}, player, startedMs});
-  });
+  db_.writeOne("INSERT INTO runs (run, hunt, player, started) VALUES ($1, $2, $3, $4)",
+               {run, std::int64_t{hunt}, player, startedMs});
 }
 
 std::optional<RunRecord> Store::findRun(const std::string& run) {
@@ -95,11 +95,13 @@ Store::Finished Store::finishRun(const Finish& f) {
         "INSERT INTO counted (hunt, player, run, name, score, finished) VALUES ($1, $2, $3, $4, $5, $6)"
         " ON CONFLICT (hunt, player) DO NOTHING",
         {std::int64_t{f.hunt}, f.player, f.run, f.name, std::int64_t{f.score}, f.finishedMs});
-    const Result above =
-        s.run("SELECT count(*) FROM counted WHERE hunt = $1 AND score > $2", {std::int64_t{f.hunt}, std::int64_t{f.score}});
-    out.answer = {f.score, 1 + Int(above.rows.at(0).at(0)), inserted.changed == 1};
-    s.run("UPDATE runs SET place = $1, counted = $2 WHERE run = $3",
-          {std::int64_t{out.answer.place}, std::int64_t{out.answer.counted ? 1 : 0}, f.run});
+    // The answer kept with the run: its place among the day's counted runs as they stand now.
+    const bool counted = inserted.changed == 1;
+    const Result answer = s.run(
+        "UPDATE runs SET place = 1 + (SELECT count(*) FROM counted WHERE hunt = $1 AND score > $2), counted = $3"
+        " WHERE run = $4 RETURNING place",
+        {std::int64_t{f.hunt}, std::int64_t{f.score}, std::int64_t{counted ? 1 : 0}, f.run});
+    out.answer = {f.score, Int(answer.rows.at(0).at(0)), counted};
     out.recorded = true;
   });
   if (!out.recorded) out.before = findRun(f.run);
@@ -107,26 +109,39 @@ Store::Finished Store::finishRun(const Finish& f) {
 }
 
 DayTable Store::table(int hunt, const std::string* player) {
-  DayTable t;
+  // One statement, one round trip: the ten best (their place 0 here) and the player's own run
+  // with its place. Neither database keeps a UNION's order, so the best are sorted below.
+  Result rows;
   tables_.read([&](Session& s) {
-    t = {};
-    const Result best = s.run(
-        "SELECT name, score FROM counted WHERE hunt = $1 ORDER BY score DESC, finished, run LIMIT $2",
-        {std::int64_t{hunt}, std::int64_t{kBest}});
-    for (std::size_t i = 0; i < best.rows.size(); ++i) {
-      const auto score = static_cast<std::int32_t>(AsInt(best.rows[i][1]));
-      // Equal scores share a place; the list holds every run above its own.
-      const int place = i > 0 && t.best.back().score == score ? t.best.back().place : static_cast<int>(i) + 1;
-      t.best.push_back({place, AsText(best.rows[i][0]), score});
-    }
-    if (!player) return;
-    const Result own = s.run("SELECT name, score FROM counted WHERE hunt = $1 AND player = $2", {std::int64_t{hunt}, *player});
-    if (own.rows.empty()) return;
-    const auto score = static_cast<std::int32_t>(AsInt(own.rows[0][1]));
-    const Result above =
-        s.run("SELECT count(*) FROM counted WHERE hunt = $1 AND score > $2", {std::int64_t{hunt}, std::int64_t{score}});
-    t.player = Placed{1 + Int(above.rows.at(0).at(0)), AsText(own.rows[0][0]), score};
+    rows = s.run(
+        "SELECT 0, name, score, finished, run FROM"
+        " (SELECT name, score, finished, run FROM counted WHERE hunt = $1 ORDER BY score DESC, finished, run LIMIT $2)"
+        " AS best"
+        " UNION ALL"
+        " SELECT 1 + (SELECT count(*) FROM counted AS above WHERE above.hunt = $1 AND above.score > own.score),"
+        " name, score, finished, run FROM counted AS own WHERE own.hunt = $1 AND own.player = $3",
+        {std::int64_t{hunt}, std::int64_t{kBest}, player ? Value(*player) : Value(nullptr)});
   });
+  struct Entry {
+    std::int32_t score;
+    std::int64_t finished;
+    std::string run, name;
+  };
+  std::vector<Entry> best;
+  DayTable t;
+  for (const Row& row : rows.rows) {
+    const auto score = static_cast<std::int32_t>(AsInt(row[2]));
+    if (AsInt(row[0]) != 0) t.player = Placed{Int(row[0]), AsText(row[1]), score};
+    else best.push_back({score, AsInt(row[3]), AsText(row[4]), AsText(row[1])});
+  }
+  std::sort(best.begin(), best.end(), [](const Entry& a, const Entry& b) {
+    return a.score != b.score ? a.score > b.score : a.finished != b.finished ? a.finished < b.finished : a.run < b.run;
+  });
+  for (std::size_t i = 0; i < best.size(); ++i) {
+    // Equal scores share a place; the list holds every run above its own.
+    const int place = i > 0 && t.best.back().score == best[i].score ? t.best.back().place : static_cast<int>(i) + 1;
+    t.best.push_back({place, best[i].name, best[i].score});
+  }
   return t;
 }
 

@@ -25,9 +25,9 @@ NOON = 1797595200000  # 2026-12-18 12:00 UTC: hunt 18
 HUNT = 18
 
 
-def serve(build, data, clock, database):
+def serve(build, data, clock, database, extra):
     args = [os.path.join(build, "server/zafirella-server"), "--port", "0", "--data", data, "--rate-limit", "0",
-            "--clock-file", clock]
+            "--clock-file", clock] + extra
     if database:
         args += ["--database", database]
     proc = subprocess.Popen(args, stdout=subprocess.PIPE, text=True)
@@ -44,6 +44,7 @@ def main():
     ap.add_argument("--backends", default="sqlite,postgresql")
     ap.add_argument("--reads", type=int, default=20000)
     ap.add_argument("--runs-per-client", type=int, default=100)
+    ap.add_argument("--server-args", default="", help="more arguments for the server, space-separated")
     opts = ap.parse_args()
     load = os.path.join(opts.build, "bench/server/zaf-bench-server")
     rows = []
@@ -53,7 +54,7 @@ def main():
         clock = os.path.join(folder, "clock")
         with open(clock, "w") as f:
             f.write(str(NOON))
-        proc, port = serve(opts.build, os.path.join(folder, "data"), clock, pg.uri if pg else None)
+        proc, port = serve(opts.build, os.path.join(folder, "data"), clock, pg.uri if pg else None, opts.server_args.split())
         try:
             first = 0
             for clients in [int(c) for c in opts.clients.split(",")]:
