@@ -24,7 +24,16 @@ namespace {
 
 using namespace zaf::server;
 
-// Forgets old records now and every hour, until told to stop.
+void Purge(Store& store, Clock& clock) {
+  try {
+    const auto now = clock.nowMs();
+    store.purge(now, HuntAt(now));
+  } catch (const std::exception& e) {
+    std::cerr << "zafirella-server: forgetting old records failed: " << e.what() << std::endl;
+  }
+}
+
+// Forgets old records every hour, until told to stop.
 class Purger {
  public:
   Purger(Store& store, Clock& clock) : store_(store), clock_(clock), thread_([this] { loop(); }) {}
@@ -40,16 +49,10 @@ class Purger {
  private:
   void loop() {
     std::unique_lock lock(mutex_);
-    while (!stop_) {
+    while (!wake_.wait_for(lock, std::chrono::hours(1), [this] { return stop_; })) {
       lock.unlock();
-      try {
-        const auto now = clock_.nowMs();
-        store_.purge(now, HuntAt(now));
-      } catch (const std::exception& e) {
-        std::cerr << "zafirella-server: forgetting old records failed: " << e.what() << std::endl;
-      }
+      Purge(store_, clock_);
       lock.lock();
-      wake_.wait_for(lock, std::chrono::hours(1), [this] { return stop_; });
     }
   }
 
@@ -91,6 +94,8 @@ int Serve(const Options& options) {
     }
   }
   Store store(*db, replica.get());
+  // What is due is forgotten before the first request is served.
+  Purge(store, *clock);
   Api api(store, signer, *clock, std::string(db->kind()));
   RateLimiter limiter(options.rateLimit, options.burst);
   std::unique_ptr<Site> site;
