@@ -3,9 +3,13 @@
 // percentile): starting runs, finishing them (each finish a verified run: the server replays
 // its log), and reading the day's table. The logs are whole runs recorded by the hunt's table.
 // The server's clock must be its --clock-file, which this client moves past the runs' length
-// between the starts and the finishes.
+// between the starts and the finishes. With --cpu (the server's pid) and --cpu-tree (the
+// database's main process, whose children are its backends) it also prints the CPU time those
+// spent per request: a figure that a machine shared with other work changes less than times.
 //   zaf-bench-server --port P --clock FILE --hunt N --clients C --runs R [--reads K] [--first I]
+//                    [--cpu PID] [--cpu-tree PID]
 #include <httplib.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -13,7 +17,9 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <mutex>
+#include <sstream>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
@@ -31,7 +37,50 @@ struct Phase {
   std::size_t requests = 0, failed = 0;
   double seconds = 0;
   std::vector<double> ms;  // each request's latency
+  double serverCpuMs = 0, databaseCpuMs = 0;
 };
+
+// CPU time (user and system) of the processes watched, in ms by pid.
+std::map<int, double> CpuOf(const std::vector<int>& pids) {
+  std::map<int, double> out;
+  const double tick = 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
+  for (int pid : pids) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string text;
+    std::getline(in, text);
+    const auto close = text.rfind(')');
+    if (close == std::string::npos) continue;
+    std::istringstream fields(text.substr(close + 2));
+    std::string f;
+    double utime = 0, stime = 0;
+    // After the name: state is field 3; utime and stime are fields 14 and 15.
+    for (int i = 3; i <= 15 && fields >> f; ++i) {
+      if (i == 14) utime = std::stod(f);
+      if (i == 15) stime = std::stod(f);
+    }
+    out[pid] = (utime + stime) * tick;
+  }
+  return out;
+}
+
+std::vector<int> Tree(int root) {
+  std::vector<int> pids{root};
+  std::ifstream in("/proc/" + std::to_string(root) + "/task/" + std::to_string(root) + "/children");
+  for (int child; in >> child;) pids.push_back(child);
+  return pids;
+}
+
+// CPU spent between two readings; a process that appeared between them counts from zero.
+double Spent(const std::map<int, double>& before, const std::map<int, double>& after) {
+  double ms = 0;
+  for (const auto& [pid, cpu] : after) {
+    const auto was = before.find(pid);
+    ms += cpu - (was == before.end() ? 0.0 : was->second);
+  }
+  return ms;
+}
+
+int g_serverPid = 0, g_databasePid = 0;
 
 // Runs job(k) for k in [0, count) from clients threads, each with its own connection.
 template <class Job>
@@ -39,6 +88,8 @@ Phase Load(const std::string& name, int port, int clients, std::size_t count, Jo
   Phase phase{name, count, 0, 0, {}};
   std::atomic<std::size_t> next = 0, failed = 0;
   std::mutex mutex;
+  const auto serverBefore = CpuOf(g_serverPid ? std::vector<int>{g_serverPid} : std::vector<int>{});
+  const auto databaseBefore = CpuOf(g_databasePid ? Tree(g_databasePid) : std::vector<int>{});
   const auto begin = Clock::now();
   std::vector<std::thread> threads;
   for (int c = 0; c < clients; ++c)
@@ -60,6 +111,8 @@ Phase Load(const std::string& name, int port, int clients, std::size_t count, Jo
     });
   for (auto& t : threads) t.join();
   phase.seconds = std::chrono::duration<double>(Clock::now() - begin).count();
+  phase.serverCpuMs = Spent(serverBefore, CpuOf(g_serverPid ? std::vector<int>{g_serverPid} : std::vector<int>{}));
+  phase.databaseCpuMs = Spent(databaseBefore, CpuOf(g_databasePid ? Tree(g_databasePid) : std::vector<int>{}));
   phase.failed = failed;
   std::sort(phase.ms.begin(), phase.ms.end());
   return phase;
@@ -71,10 +124,11 @@ double Percentile(const std::vector<double>& sorted, double p) {
 }
 
 void Print(const Phase& p, int clients) {
+  const double n = static_cast<double>(p.requests);
   std::printf("{\"phase\": \"%s\", \"clients\": %d, \"requests\": %zu, \"failed\": %zu, \"per_second\": %.0f, "
-              "\"median_ms\": %.2f, \"p99_ms\": %.2f}\n",
-              p.name.c_str(), clients, p.requests, p.failed, static_cast<double>(p.requests) / p.seconds,
-              Percentile(p.ms, 0.5), Percentile(p.ms, 0.99));
+              "\"median_ms\": %.2f, \"p99_ms\": %.2f, \"server_cpu_ms\": %.3f, \"database_cpu_ms\": %.3f}\n",
+              p.name.c_str(), clients, p.requests, p.failed, n / p.seconds, Percentile(p.ms, 0.5),
+              Percentile(p.ms, 0.99), p.serverCpuMs / n, p.databaseCpuMs / n);
   std::fflush(stdout);
 }
 
@@ -106,6 +160,8 @@ int main(int argc, char** argv) {
     else if (a == "--runs") runs = std::stoul(v);
     else if (a == "--reads") reads = std::stoul(v);
     else if (a == "--first") first = std::stoul(v);  // the first player's number: runs of earlier loads are others'
+    else if (a == "--cpu") g_serverPid = std::stoi(v);
+    else if (a == "--cpu-tree") g_databasePid = std::stoi(v);
   }
   if (port <= 0 || hunt < 1 || clockFile.empty() || clients < 1) {
     std::cerr << "usage: zaf-bench-server --port P --clock FILE --hunt N --clients C --runs R [--reads K] [--first I]\n";

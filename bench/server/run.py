@@ -55,13 +55,17 @@ def main():
         with open(clock, "w") as f:
             f.write(str(NOON))
         proc, port = serve(opts.build, os.path.join(folder, "data"), clock, pg.uri if pg else None, opts.server_args.split())
+        cpu = ["--cpu", str(proc.pid)]
+        if pg:
+            with open(os.path.join(pg.data, "postmaster.pid")) as f:
+                cpu += ["--cpu-tree", f.readline().strip()]
         try:
             first = 0
             for clients in [int(c) for c in opts.clients.split(",")]:
                 runs = max(500, opts.runs_per_client * clients)
                 out = subprocess.run([load, "--port", str(port), "--clock", clock, "--hunt", str(HUNT),
                                       "--clients", str(clients), "--runs", str(runs), "--reads", str(opts.reads),
-                                      "--first", str(first)], check=True, capture_output=True, text=True).stdout
+                                      "--first", str(first)] + cpu, check=True, capture_output=True, text=True).stdout
                 first += runs
                 for line in out.splitlines():
                     r = json.loads(line)
@@ -74,13 +78,15 @@ def main():
             if pg:
                 pg.stop()
             shutil.rmtree(folder, ignore_errors=True)
-    print("| Database | Clients | Phase | Requests | Failed | Per second | Median (ms) | 99th percentile (ms) |")
-    print("|---|---|---|---|---|---|---|---|")
+    print("| Database | Clients | Phase | Requests | Failed | Per second | Median (ms) | 99th percentile (ms) "
+          "| CPU per request: server, database (ms) |")
+    print("|---|---|---|---|---|---|---|---|---|")
     names = {"start": "start a run", "finish": "finish a run (verified)", "table": "read the table"}
     for r in rows:
+        rate = f"{r['per_second']:,.0f}".replace(",", " ")
         print(f"| {'SQLite' if r['backend'] == 'sqlite' else 'PostgreSQL'} | {r['clients']} | {names[r['phase']]} | "
-              f"{r['requests']} | {r['failed']} | {r['per_second']:,.0f} | {r['median_ms']:.1f} | {r['p99_ms']:.1f} |"
-              .replace(",", " "))
+              f"{r['requests']} | {r['failed']} | {rate} | {r['median_ms']:.1f} | {r['p99_ms']:.1f} | "
+              f"{r['server_cpu_ms']:.2f}, {r['database_cpu_ms']:.2f} |")
 
 
 if __name__ == "__main__":
