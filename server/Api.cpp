@@ -156,6 +156,8 @@ Reply Api::finish(std::string_view body) {
       return stored(store_.findRun(run), Refused(422, "the run was started more than a day ago"));
 
     const hunt::Replayed replayed = hunt::Replay(log);
+    if (replayed.fault == hunt::Fault::UnknownRules || replayed.fault == hunt::Fault::NotAHunt)
+      return Refused(422, "the log cannot be replayed: " + std::string(hunt::FaultText(replayed.fault)));
     if (!replayed.ok())
       return Refused(422, "the run breaks the rules at event " + std::to_string(replayed.step + 1) + ": " +
                               std::string(hunt::FaultText(replayed.fault)));
