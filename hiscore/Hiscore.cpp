@@ -5,13 +5,12 @@
 #include <cstring>
 #include <utility>
 
+#include "SharedFile.h"
+
 namespace zaf {
 namespace {
 
 constexpr std::size_t kEntrySize = sizeof(THiscoreRec);
-// A missing file that keeps reappearing while a save puts its own in place: give up after
-// this many rounds rather than loop.
-constexpr int kPlaceAttempts = 8;
 
 // Reads entries in order until one comes up short; that one keeps the bytes that were read
 // at its start and its old bytes after them, later entries keep their old contents.
@@ -29,51 +28,6 @@ bool readEntries(File& file, THiscoreTable& table) {
 void writeEntry(File& file, const THiscoreRec& rec) {
   if (file.write(&rec, kEntrySize) != kEntrySize) throw HiscoreError(HiscoreError::kDiskFull);
 }
-
-void writeEntries(File& file, const THiscoreTable& table) {
-  for (const auto& rec : table) writeEntry(file, rec);
-}
-
-// A file written under a temporary name beside its target: removed again unless it was put
-// in the target's place.
-class TempWriter {
- public:
-  TempWriter(FileSystem& fs, const std::string& target) : fs_(fs) { file_ = fs_.createTemp(target, temp_); }
-  ~TempWriter() {
-    if (file_) {
-      try {
-        file_->close();
-      } catch (const HiscoreError&) {
-      }
-    }
-    if (!placed_) fs_.remove(temp_);
-  }
-  TempWriter(const TempWriter&) = delete;
-  TempWriter& operator=(const TempWriter&) = delete;
-
-  File& file() { return *file_; }
-  // Flushed and closed; only the rename is left.
-  void finish() {
-    file_->sync();
-    auto file = std::move(file_);
-    file->close();
-  }
-  // After finish().
-  void replace(const std::string& target) {
-    fs_.replace(temp_, target);
-    placed_ = true;
-  }
-  bool placeNew(const std::string& target) {
-    placed_ = fs_.placeNew(temp_, target);
-    return placed_;
-  }
-
- private:
-  FileSystem& fs_;
-  std::string temp_;
-  std::unique_ptr<File> file_;
-  bool placed_ = false;
-};
 
 // The rank of the entry that holds this record, 0 when none does.
 int RankHolding(const THiscoreTable& table, std::string_view name, std::int32_t score) {
@@ -124,8 +78,8 @@ int HiscoreStore::saveRecord(THiscoreTable& table, Record record, HiscoreView& v
       return merged;
     });
   } catch (const HiscoreError&) {
-    if (written_) pending_.clear();
-    for (Record& rec : pending_) rec.maybeWritten = rec.maybeWritten || begun_;
+    if (progress_.written) pending_.clear();
+    for (Record& rec : pending_) rec.maybeWritten = rec.maybeWritten || progress_.begun;
     throw;
   }
   // Written, or beaten for good: either way no longer waiting.
@@ -203,70 +157,16 @@ void HiscoreStore::showDefaults(THiscoreTable& table, HiscoreView& view) {
 }
 
 void HiscoreStore::store(const Merge& merge) {
-  begun_ = written_ = false;
-  const std::string target = fs_.resolve(path_);
-  for (int attempt = 1;; ++attempt) {
-    std::unique_ptr<FileLock> lock;
-    std::unique_ptr<File> file;
-    try {
-      lock = fs_.lock(target);
-      file = fs_.openExisting(target);
-    } catch (const HiscoreError& e) {
-      if (e.code() != HiscoreError::kNotFound) throw;
-    }
-    if (file) {
-      THiscoreTable onDisk{};
-      const bool whole = readEntries(*file, onDisk);
-      file->close();
-      if (const auto out = merge(whole ? &onDisk : nullptr)) overwrite(target, *out);
-      return;
-    }
-    const auto out = merge(nullptr);
-    if (!out) return;
-    TempWriter temp(fs_, target);
-    writeEntries(temp.file(), *out);
-    temp.finish();
-    if ((written_ = temp.placeNew(target))) return;
-    // Another copy made the file meanwhile: merge with what it wrote.
-    if (attempt == kPlaceAttempts) throw HiscoreError(HiscoreError::kAccessDenied);
-  }
-}
-
-void HiscoreStore::overwrite(const std::string& target, const THiscoreTable& table) {
-  fs_.checkReplaceable(target);
-  std::optional<TempWriter> temp;
-  try {
-    temp.emplace(fs_, target);
-  } catch (const HiscoreError& e) {
-    // No new file in this folder, or not one with the old file's owner and rights.
-    if (e.code() != HiscoreError::kAccessDenied) throw;
-  }
-  if (temp) {
-    writeEntries(temp->file(), table);
-    temp->finish();
-    try {
-      temp->replace(target);
-      written_ = true;
-      return;
-    } catch (const HiscoreError& e) {
-      // The old file may not be replaced now, but it may still be written where it is.
-      if (e.code() != HiscoreError::kAccessDenied) throw;
-    }
-    temp.reset();
-  }
-  writeInPlace(target, table);
-}
-
-void HiscoreStore::writeInPlace(const std::string& target, const THiscoreTable& table) {
-  auto file = fs_.openExisting(target);
-  begun_ = true;
-  // One write of the five entries: a failure part-way would leave a table in which the
-  // entries that moved down are neither at their old place nor at their new one.
-  if (file->write(table.data(), sizeof table) != sizeof table) throw HiscoreError(HiscoreError::kDiskFull);
-  file->truncate(sizeof table);
-  file->sync();
-  written_ = true;
-  file->close();
+  THiscoreTable onDisk{};
+  SaveShared(
+      fs_, path_, [&](File& file) { return readEntries(file, onDisk); },
+      [&](bool whole) -> std::optional<std::vector<unsigned char>> {
+        const auto out = merge(whole ? &onDisk : nullptr);
+        if (!out) return std::nullopt;
+        const auto* bytes = reinterpret_cast<const unsigned char*>(out->data());
+        return std::vector<unsigned char>(bytes, bytes + sizeof *out);
+      },
+      kEntrySize, progress_);
 }
 
 }  // namespace zaf

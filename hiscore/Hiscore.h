@@ -13,6 +13,7 @@
 #include "FileSystem.h"
 #include "HiscoreError.h"
 #include "HiscoreRec.h"
+#include "SharedFile.h"
 
 namespace zaf {
 
@@ -97,16 +98,14 @@ class HiscoreStore {
   void create(THiscoreTable& table, HiscoreView& view);
   void showDefaults(THiscoreTable& table, HiscoreView& view);
   void store(const Merge& merge);
-  void overwrite(const std::string& target, const THiscoreTable& table);
-  void writeInPlace(const std::string& target, const THiscoreTable& table);
 
   std::string path_;
   FileSystem& fs_;
   std::function<double()> now_;
   std::vector<Record> pending_;
-  // Of the last store(): it began to write over the file itself; the new table is on disk.
-  bool begun_ = false;
-  bool written_ = false;
+  // Of the last store(): whether it began to write over the file itself, whether the new
+  // table is on disk.
+  SaveProgress progress_;
 };
 
 }  // namespace zaf
