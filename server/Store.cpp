@@ -81,29 +81,33 @@ std::optional<RunRecord> Store::findRun(const std::string& run) {
 }
 
 Store::Finished Store::finishRun(const Finish& f) {
+  // Thrown to roll back a finish whose run another finish took meanwhile.
+  struct Raced {};
   Finished out;
-  db_.write([&](Session& s) {
+  try {
+    db_.write([&](Session& s) {
+      out = {};
+      // The first finished run of the player's day counts; the key refuses a second.
+      const Result inserted = s.run(
+          "INSERT INTO counted (hunt, player, run, name, score, finished) VALUES ($1, $2, $3, $4, $5, $6)"
+          " ON CONFLICT (hunt, player) DO NOTHING",
+          {std::int64_t{f.hunt}, f.player, f.run, f.name, std::int64_t{f.score}, f.finishedMs});
+      const bool counted = inserted.changed == 1;
+      // Whoever sets finished first finishes the run, with the answer kept for it: its place
+      // among the day's counted runs as they stand now. A finish racing it changes no row.
+      const Result claimed = s.run(
+          "UPDATE runs SET finished = $1, name = $2, log = $3, digest = $4, score = $5,"
+          " place = 1 + (SELECT count(*) FROM counted WHERE hunt = $6 AND score > $5), counted = $7"
+          " WHERE run = $8 AND hunt = $6 AND player = $9 AND finished IS NULL RETURNING place",
+          {f.finishedMs, f.name, f.log, f.digest, std::int64_t{f.score}, std::int64_t{f.hunt},
+           std::int64_t{counted ? 1 : 0}, f.run, f.player});
+      if (claimed.rows.empty()) throw Raced{};
+      out.answer = {f.score, Int(claimed.rows[0][0]), counted};
+      out.recorded = true;
+    });
+  } catch (const Raced&) {
     out = {};
-    // Whoever sets finished first finishes the run; a finish racing it changes no row.
-    const Result claimed = s.run(
-        "UPDATE runs SET finished = $1, name = $2, log = $3, digest = $4, score = $5"
-        " WHERE run = $6 AND hunt = $7 AND player = $8 AND finished IS NULL",
-        {f.finishedMs, f.name, f.log, f.digest, std::int64_t{f.score}, f.run, std::int64_t{f.hunt}, f.player});
-    if (claimed.changed != 1) return;
-    // The first finished run of the player's day counts; the key refuses a second.
-    const Result inserted = s.run(
-        "INSERT INTO counted (hunt, player, run, name, score, finished) VALUES ($1, $2, $3, $4, $5, $6)"
-        " ON CONFLICT (hunt, player) DO NOTHING",
-        {std::int64_t{f.hunt}, f.player, f.run, f.name, std::int64_t{f.score}, f.finishedMs});
-    // The answer kept with the run: its place among the day's counted runs as they stand now.
-    const bool counted = inserted.changed == 1;
-    const Result answer = s.run(
-        "UPDATE runs SET place = 1 + (SELECT count(*) FROM counted WHERE hunt = $1 AND score > $2), counted = $3"
-        " WHERE run = $4 RETURNING place",
-        {std::int64_t{f.hunt}, std::int64_t{f.score}, std::int64_t{counted ? 1 : 0}, f.run});
-    out.answer = {f.score, Int(answer.rows.at(0).at(0)), counted};
-    out.recorded = true;
-  });
+  }
   if (!out.recorded) out.before = findRun(f.run);
   return out;
 }

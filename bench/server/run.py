@@ -3,9 +3,10 @@
 percentile) at 1, 16 and 64 clients on loopback, against SQLite and against a scratch
 PostgreSQL, and table reads a second; one server process, the load client on the same machine.
 
-    bench/server/run.py [BUILD] [--clients 1,16,64] [--backends sqlite,postgresql] [--reads N]
+    bench/server/run.py [BUILD] [--clients 1,16,64] [--backends sqlite,postgresql] [--reads N] [--repeat N]
 
-Prints a Markdown table. The server runs with its test clock (--clock-file), which the load
+Prints a Markdown table: with --repeat, each figure is the median of the repeats, each repeat
+on a fresh server and database. The server runs with its test clock (--clock-file), which the load
 client moves past the runs' length between their starts and their finishes, and without the
 per-address limit (every client is 127.0.0.1).
 """
@@ -13,6 +14,7 @@ import argparse
 import json
 import os
 import shutil
+import statistics
 import subprocess
 import sys
 import tempfile
@@ -45,10 +47,11 @@ def main():
     ap.add_argument("--reads", type=int, default=20000)
     ap.add_argument("--runs-per-client", type=int, default=100)
     ap.add_argument("--server-args", default="", help="more arguments for the server, space-separated")
+    ap.add_argument("--repeat", type=int, default=1)
     opts = ap.parse_args()
     load = os.path.join(opts.build, "bench/server/zaf-bench-server")
     rows = []
-    for backend in opts.backends.split(","):
+    for backend in [b for _ in range(opts.repeat) for b in opts.backends.split(",")]:
         folder = tempfile.mkdtemp(prefix="zaf-bench-server-")
         pg = scratch_postgres.ScratchPostgres() if backend == "postgresql" else None
         clock = os.path.join(folder, "clock")
@@ -82,7 +85,17 @@ def main():
           "| CPU per request: server, database (ms) |")
     print("|---|---|---|---|---|---|---|---|---|")
     names = {"start": "start a run", "finish": "finish a run (verified)", "table": "read the table"}
+    cells = {}
     for r in rows:
+        cells.setdefault((r["backend"], r["clients"], r["phase"]), []).append(r)
+    merged = []
+    for key, runs in cells.items():
+        r = dict(runs[0])
+        for field in ("failed", "per_second", "median_ms", "p99_ms", "server_cpu_ms", "database_cpu_ms"):
+            r[field] = statistics.median(x[field] for x in runs)
+        r["failed"] = max(x["failed"] for x in runs)
+        merged.append(r)
+    for r in merged:
         rate = f"{r['per_second']:,.0f}".replace(",", " ")
         print(f"| {'SQLite' if r['backend'] == 'sqlite' else 'PostgreSQL'} | {r['clients']} | {names[r['phase']]} | "
               f"{r['requests']} | {r['failed']} | {rate} | {r['median_ms']:.1f} | {r['p99_ms']:.1f} | "
