@@ -130,6 +130,8 @@ class Sqlite final : public Database {
     writer_.exec("PRAGMA wal_autocheckpoint = 0");
     sqlite3_wal_hook(writer_.handle(), &Sqlite::logGrew, this);
     checkpointer_ = std::make_unique<Connection>(path_, SQLITE_OPEN_READWRITE);
+    // The copy into the database is flushed before the log may start over.
+    checkpointer_->exec("PRAGMA synchronous = FULL");
     thread_ = std::thread([this] { writeLoop(); });
     checkpointThread_ = std::thread([this] { checkpointLoop(); });
   }
