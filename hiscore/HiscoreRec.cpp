@@ -40,6 +40,16 @@ void InsertRecord(THiscoreTable& table, int rank, std::string_view nameBytes, st
   rec.Stamp = stamp;
 }
 
+bool IsRecordName(std::string_view utf8) {
+  const auto bytes = Utf8ToCp1250(utf8);
+  if (!bytes || bytes->size() > kHiscoreNameMax) return false;
+  constexpr std::string_view kUndefined = "\x81\x83\x88\x90\x98";
+  return std::none_of(bytes->begin(), bytes->end(), [&](char c) {
+    const auto b = static_cast<unsigned char>(c);
+    return b < 0x20 || b == 0x7F || kUndefined.find(c) != std::string_view::npos;
+  });
+}
+
 bool CouldBeStored(const THiscoreTable& table) {
   for (std::size_t i = 0; i < table.size(); ++i) {
     if (table[i].Name[0] > kHiscoreNameMax) return false;

@@ -47,6 +47,12 @@ int RecordRank(const THiscoreTable& table, std::int32_t score);
 // becomes stamp: the moment of the record, not the date of the entry it pushed down.
 void InsertRecord(THiscoreTable& table, int rank, std::string_view nameBytes, std::int32_t score, double stamp);
 
+// Whether a name (UTF-8) is one a record can carry as the name box lets it be typed: at most
+// kHiscoreNameMax characters, each one Windows-1250 holds and none a control character (C0,
+// DEL or C1, which takes in the five bytes the code page leaves undefined). The empty name is
+// one. What a record's name may be outside the game (the hunt server's table) is this rule.
+bool IsRecordName(std::string_view utf8);
+
 // Whether the game could have written this table: every length byte within 20 and the
 // points best first (equal points may follow each other). The other bytes are never checked:
 // the reserved byte, the bytes after a name and the stamps may hold anything.

@@ -46,6 +46,29 @@ TEST(Cp1250, RefusesWhatItCannotHold) {
   EXPECT_FALSE(IsCp1250(U'ñ'));
 }
 
+// The rule a record's name keeps outside the game too: what the name box would refuse is refused.
+TEST(RecordName, AsTheNameBoxTakesIt) {
+  struct Case { const char* utf8; bool taken; };
+  const Case cases[] = {
+      {"", true},
+      {"Kalandor", true},
+      {"Árvíztűrő tükörfúró", true},
+      {"12345678901234567890", true},     // 20 characters
+      {"123456789012345678901", false},   // 21
+      {"őőőőőőőőőőőőőőőőőőőő", true},     // 20 characters, 40 bytes of UTF-8
+      {"€ ‚„…†‡‰Š‹ŚŤŽŹ", true},            // the code page's signs above 0x7F
+      {"tab\there", false},
+      {"line\n", false},
+      {"del\x7F", false},
+      {"\xC2\x81", false},                // U+0081: a C1 control, an undefined byte of the code page
+      {"\xC2\x9F", false},                // U+009F
+      {"Ωmega", false},
+      {"😀", false},
+      {"\xFF", false},                     // not UTF-8
+  };
+  for (const auto& c : cases) EXPECT_EQ(IsRecordName(c.utf8), c.taken) << c.utf8;
+}
+
 TEST(Stamp, DaysSinceTheEndOf1899) {
   EXPECT_DOUBLE_EQ(StampOf(1899, 12, 30, 0), 0.0);
   EXPECT_DOUBLE_EQ(StampOf(1900, 1, 1, 0), 2.0);
